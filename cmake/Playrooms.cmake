@@ -1,0 +1,36 @@
+# Shared target settings for the project's own code.
+
+# Warnings as errors for our code; third-party headers come in as SYSTEM includes.
+function(playrooms_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# A static library of one engine module, game subsystem or service.
+# Usage: playrooms_library(name SOURCES ... DEPS ...)
+function(playrooms_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  playrooms_options(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# A GoogleTest executable; its tests are discovered when CTest runs.
+# Usage: playrooms_test(name SOURCES ... DEPS ...)
+function(playrooms_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  playrooms_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "PLAYROOMS_CONTENT=${PROJECT_SOURCE_DIR}/content;PLAYROOMS_SOURCE=${PROJECT_SOURCE_DIR};PLAYROOMS_BINARY=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# A Google Benchmark program (built with the project, run by hand or by scripts/bench).
+function(playrooms_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  playrooms_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
