@@ -1,0 +1,41 @@
+#include "engine/core/Guard.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+ExceptionReportHook& hook() {
+  static ExceptionReportHook h;
+  return h;
+}
+
+}  // namespace
+
+void set_exception_report_hook(ExceptionReportHook h) { hook() = std::move(h); }
+void clear_exception_report_hook() { hook() = nullptr; }
+
+std::string place_of(const Component& self, std::string_view operation) {
+  return fmt::format("{} : {}()", self.type_name(), operation);
+}
+
+namespace detail {
+
+void report_guarded_failure(const Component& self, std::string_view place, const char* what) {
+  log::exception(fmt::format("{} at {}", self.describe(), place), std::string_view(what));
+  auto h = hook();  // a copy: the hook may clear itself
+  if (!h) return;
+  try {
+    h(what, std::string(place));
+  } catch (const std::exception& e) {
+    log::errorf("The exception report hook failed: {}", e.what());
+  } catch (...) {
+    log::error("The exception report hook failed");
+  }
+}
+
+}  // namespace detail
+}  // namespace engine

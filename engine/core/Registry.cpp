@@ -1,0 +1,128 @@
+#include "engine/core/Registry.h"
+
+#include <unordered_map>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+
+struct Types {
+  std::vector<std::unique_ptr<TypeInfo>> list;
+  std::unordered_map<std::string, TypeInfo*> by_name;
+  std::unordered_map<std::type_index, TypeInfo*> by_type;
+};
+
+Types& types() {
+  static Types t;
+  return t;
+}
+
+}  // namespace
+
+const char* value_kind_name(ValueKind k) {
+  switch (k) {
+    case ValueKind::none: return "nothing";
+    case ValueKind::int_: return "int";
+    case ValueKind::float_: return "float";
+    case ValueKind::bool_: return "bool";
+    case ValueKind::string: return "string";
+    case ValueKind::vec2: return "vec2";
+    case ValueKind::object: return "SceneObject";
+  }
+  return "?";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+  for (const auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+const RoutineInfo* TypeInfo::routine(std::string_view n) const {
+  for (const auto& r : routines)
+    if (r.name == n) return &r;
+  return nullptr;
+}
+
+namespace detail {
+
+TypeInfo& add_type(std::string name, std::type_index type) {
+  Types& t = types();
+  if (auto it = t.by_name.find(name); it != t.by_name.end()) return *it->second;
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->type = type;
+  TypeInfo* raw = info.get();
+  t.list.push_back(std::move(info));
+  t.by_name[name] = raw;
+  t.by_type.emplace(type, raw);
+  return *raw;
+}
+
+template <>
+int arg_as<int>(const Value& v) {
+  if (auto* i = std::get_if<int>(&v)) return *i;
+  if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+  if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  return 0;
+}
+template <>
+float arg_as<float>(const Value& v) {
+  if (auto* f = std::get_if<float>(&v)) return *f;
+  if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+  return 0.f;
+}
+template <>
+bool arg_as<bool>(const Value& v) {
+  if (auto* b = std::get_if<bool>(&v)) return *b;
+  if (auto* i = std::get_if<int>(&v)) return *i != 0;
+  return false;
+}
+template <>
+std::string arg_as<std::string>(const Value& v) {
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  return {};
+}
+template <>
+glm::vec2 arg_as<glm::vec2>(const Value& v) {
+  if (auto* p = std::get_if<glm::vec2>(&v)) return *p;
+  return {};
+}
+template <>
+Ref<SceneObject> arg_as<Ref<SceneObject>>(const Value& v) {
+  if (auto* r = std::get_if<Ref<SceneObject>>(&v)) return *r;
+  return {};
+}
+template <>
+SceneObject* arg_as<SceneObject*>(const Value& v) {
+  return arg_as<Ref<SceneObject>>(v).get();
+}
+
+}  // namespace detail
+
+const TypeInfo* find_type(std::string_view name) {
+  auto& m = types().by_name;
+  auto it = m.find(std::string(name));
+  return it == m.end() ? nullptr : it->second;
+}
+
+const TypeInfo* find_type(std::type_index type) {
+  auto& m = types().by_type;
+  auto it = m.find(type);
+  return it == m.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> all_types() {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types().list) out.push_back(t.get());
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/core/SceneManager.h"
+
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct SceneManagerState {
+  std::string active_name;
+  int active_index = -1;
+  std::optional<int> pending;  // build index of a plain load
+  struct Async {
+    int index;
+    std::shared_ptr<AsyncOperation> op;
+    std::future<std::string> text;  // file read on a worker; building happens on the main thread
+    bool built = false;
+    std::vector<Ref<SceneObject>> roots;
+  };
+  std::vector<Async> loads;
+  std::vector<std::shared_ptr<AsyncOperation>> releases;
+  std::vector<std::pair<int, std::function<void()>>> release_hooks;
+  int next_release = 1;
+
+  static void finish(AsyncOperation& op, bool failed) {
+    op.progress_ = failed ? op.progress_ : 1.f;
+    op.done_ = true;
+    op.failed_ = failed;
+  }
+  static void set_progress(AsyncOperation& op, float p) { op.progress_ = p; }
+};
+
+namespace {
+
+SceneManagerState& state() {
+  static SceneManagerState s;
+  return s;
+}
+
+std::optional<int> index_of(std::string_view name) {
+  auto i = Project::scene_index(name);
+  if (!i) log::errorf("Scene '{}' is not in the build list; staying in '{}'", name, state().active_name);
+  return i;
+}
+
+std::optional<int> checked(int index) {
+  if (index < 0 || index >= static_cast<int>(Project::scenes().size())) {
+    log::errorf("Scene build index {} is not in the build list; staying in '{}'", index, state().active_name);
+    return std::nullopt;
+  }
+  return index;
+}
+
+// Replaces the scene set with freshly built roots.
+void switch_to(int index, const std::vector<SceneObject*>& roots) {
+  World::get().clear_scene();
+  state().active_name = Project::scenes()[static_cast<std::size_t>(index)].name;
+  state().active_index = index;
+  log::infof("Scene '{}' loaded", state().active_name);
+  SceneLoader::activate(roots, ObjectSet::scene);
+}
+
+bool load_index_now(int index) {
+  const SceneEntry& entry = Project::scenes()[static_cast<std::size_t>(index)];
+  LoadResult r = SceneLoader::build_file(entry.file);
+  if (!r.ok()) {
+    log::errorf("Scene '{}' failed to load; staying in '{}'", entry.name, state().active_name);
+    for (const auto& p : r.problems) log::error(p);
+    return false;
+  }
+  switch_to(index, r.roots);
+  return true;
+}
+
+std::string read_file(std::filesystem::path path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::shared_ptr<AsyncOperation> start_async(int index) {
+  auto op = std::make_shared<AsyncOperation>();
+  const SceneEntry& entry = Project::scenes()[static_cast<std::size_t>(index)];
+  std::string err;
+  if (!check_content_path(entry.file, err)) {
+    log::errorf("Scene '{}' failed to load: {}", entry.name, err);
+    SceneManagerState::finish(*op, true);
+    return op;
+  }
+  SceneManagerState::Async a{index, op, std::async(std::launch::async, read_file, Project::content_root() / entry.file), false, {}};
+  state().loads.push_back(std::move(a));
+  return op;
+}
+
+}  // namespace
+
+void SceneManager::load_scene(std::string_view name) {
+  if (auto i = index_of(name)) state().pending = *i;
+}
+
+void SceneManager::load_scene(int build_index) {
+  if (auto i = checked(build_index)) state().pending = *i;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::load_scene_async(std::string_view name) {
+  if (auto i = index_of(name)) return start_async(*i);
+  auto op = std::make_shared<AsyncOperation>();
+  SceneManagerState::finish(*op, true);
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::load_scene_async(int build_index) {
+  if (auto i = checked(build_index)) return start_async(*i);
+  auto op = std::make_shared<AsyncOperation>();
+  SceneManagerState::finish(*op, true);
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::unload_unused_assets() {
+  auto op = std::make_shared<AsyncOperation>();
+  state().releases.push_back(op);
+  return op;
+}
+
+int SceneManager::add_asset_release(std::function<void()> release) {
+  const int id = state().next_release++;
+  state().release_hooks.emplace_back(id, std::move(release));
+  return id;
+}
+
+void SceneManager::remove_asset_release(int id) {
+  std::erase_if(state().release_hooks, [id](const auto& h) { return h.first == id; });
+}
+
+bool SceneManager::load_now(std::string_view name) {
+  auto i = index_of(name);
+  return i && load_index_now(*i);
+}
+
+const std::string& SceneManager::active_scene_name() { return state().active_name; }
+int SceneManager::active_build_index() { return state().active_index; }
+
+void SceneManager::process() {
+  SceneManagerState& s = state();
+  // Asynchronous loads: read on a worker, build (inactive) here, then wait for activation.
+  for (std::size_t i = 0; i < s.loads.size();) {
+    auto& a = s.loads[i];
+    const SceneEntry& entry = Project::scenes()[static_cast<std::size_t>(a.index)];
+    bool remove = false;
+    if (!a.built) {
+      if (a.text.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        const std::string text = a.text.get();
+        LoadResult r = text.empty() ? LoadResult{{}, {entry.file + ": cannot be read"}} : SceneLoader::build_text(text, entry.file);
+        if (!r.ok()) {
+          log::errorf("Scene '{}' failed to load; staying in '{}'", entry.name, s.active_name);
+          for (const auto& p : r.problems) log::error(p);
+          SceneManagerState::finish(*a.op, true);
+          remove = true;
+        } else {
+          a.roots.assign(r.roots.begin(), r.roots.end());
+          a.built = true;
+          SceneManagerState::set_progress(*a.op, 0.9f);
+        }
+      } else {
+        SceneManagerState::set_progress(*a.op, std::min(0.8f, a.op->progress() + 0.1f));
+      }
+    }
+    if (a.built && !remove && a.op->allow_scene_activation) {
+      std::vector<SceneObject*> roots;
+      for (auto& r : a.roots)
+        if (r) roots.push_back(r.get());
+      switch_to(a.index, roots);
+      SceneManagerState::finish(*a.op, false);
+      remove = true;
+    }
+    if (remove) s.loads.erase(s.loads.begin() + static_cast<long>(i));
+    else ++i;
+  }
+  if (s.pending) {
+    const int index = *s.pending;
+    s.pending.reset();
+    load_index_now(index);
+  }
+  if (!s.releases.empty()) {
+    for (auto& [id, release] : s.release_hooks) release();
+    for (auto& op : s.releases) SceneManagerState::finish(*op, false);
+    s.releases.clear();
+  }
+}
+
+void SceneManager::reset() {
+  SceneManagerState& s = state();
+  for (auto& a : s.loads) {
+    if (a.text.valid()) a.text.wait();
+    for (auto& r : a.roots) destroy_immediate(r.get());
+  }
+  s.loads.clear();
+  s.pending.reset();
+  s.releases.clear();
+  s.active_name.clear();
+  s.active_index = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,419 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "Scheduler.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+struct World::Impl {
+  std::vector<SceneObject*> roots[3];
+  std::vector<Behaviour*> behaviours;
+  std::size_t null_behaviours = 0;
+  struct Hook {
+    int id;
+    Phase phase;
+    std::string name;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks;
+  int next_hook = 1;
+  struct Pending {
+    Ref<SceneObject> object;
+    Ref<Component> component;
+    double at;
+  };
+  std::vector<Pending> pending;
+  double fixed_accumulator = 0;
+};
+
+World& World::get() {
+  static World w;
+  return w;
+}
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+
+const std::vector<SceneObject*>& World::roots(ObjectSet set) const { return impl_->roots[static_cast<int>(set)]; }
+
+void World::add_root(SceneObject* o, ObjectSet set) {
+  o->root_set_ = set;
+  impl_->roots[static_cast<int>(set)].push_back(o);
+}
+
+void World::remove_root(SceneObject* o) {
+  for (auto& list : impl_->roots) list.erase(std::remove(list.begin(), list.end(), o), list.end());
+}
+
+void World::move_root(SceneObject* o, ObjectSet set) {
+  if (o->parent()) o = o->root();
+  if (o->root_set_ == set) return;
+  remove_root(o);
+  add_root(o, set);
+  o->refresh_active_in_hierarchy(true);
+}
+
+void World::set_root_index(SceneObject* o, int index) {
+  auto& list = impl_->roots[static_cast<int>(o->root_set_)];
+  list.erase(std::remove(list.begin(), list.end(), o), list.end());
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, o);
+}
+
+void World::track(Behaviour* b) {
+  b->dispatch_index_ = static_cast<int>(impl_->behaviours.size());
+  impl_->behaviours.push_back(b);
+}
+
+void World::untrack(Behaviour* b) {
+  if (b->dispatch_index_ >= 0 && b->dispatch_index_ < static_cast<int>(impl_->behaviours.size()) &&
+      impl_->behaviours[static_cast<std::size_t>(b->dispatch_index_)] == b) {
+    impl_->behaviours[static_cast<std::size_t>(b->dispatch_index_)] = nullptr;
+    ++impl_->null_behaviours;
+  }
+  b->dispatch_index_ = -1;
+}
+
+void World::enable_behaviour(Behaviour& b) {
+  Ref<Behaviour> alive(&b);
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    call(b, "awake", [&] { b.awake(); });
+  }
+  if (!alive || !b.enabled_ || b.enable_called_ || !b.object().active_in_hierarchy()) return;
+  b.enable_called_ = true;
+  call(b, "on_enable", [&] { b.on_enable(); });
+}
+
+void World::disable_behaviour(Behaviour& b) {
+  if (!b.enable_called_) return;
+  b.enable_called_ = false;
+  call(b, "on_disable", [&] { b.on_disable(); });
+}
+
+void World::activate_tree(SceneObject& o) {
+  std::vector<Ref<Behaviour>> list;
+  for (const auto& c : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+  for (const auto& ref : list)
+    if (Behaviour* b = ref.get(); b && o.active_in_hierarchy()) enable_behaviour(*b);
+}
+
+void World::deactivate_tree(SceneObject& o) {
+  detail::scheduler().stop_object(&o);
+  std::vector<Ref<Behaviour>> list;
+  for (const auto& c : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+  for (const auto& ref : list)
+    if (Behaviour* b = ref.get()) disable_behaviour(*b);
+}
+
+int World::add_hook(Phase phase, std::string name, std::function<void()> fn) {
+  const int id = impl_->next_hook++;
+  impl_->hooks.push_back({id, phase, std::move(name), std::move(fn)});
+  return id;
+}
+
+void World::remove_hook(int id) {
+  std::erase_if(impl_->hooks, [id](const Impl::Hook& h) { return h.id == id; });
+}
+
+namespace {
+
+void run_hooks(World::Impl& impl, Phase phase) {
+  const auto hooks = impl.hooks;  // a hook may add or remove hooks
+  for (const auto& h : hooks) {
+    if (h.phase != phase) continue;
+    try {
+      h.fn();
+    } catch (const std::exception& e) {
+      report_unhandled("engine", h.name, e.what());
+    } catch (...) {
+      report_unhandled("engine", h.name, "unknown exception");
+    }
+  }
+}
+
+template <class F>
+void dispatch(World& world, std::vector<Behaviour*>& list, const char* hook, F&& fn) {
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->is_active_and_enabled() || b->object().is_destroying()) continue;
+    world.call(*b, hook, [&] { fn(*b); });
+  }
+}
+
+}  // namespace
+
+void World::frame(double unscaled_dt) {
+  in_frame_ = true;
+  Time::advance(unscaled_dt);
+  run_hooks(*impl_, Phase::input);
+
+  // Fixed steps: at most four a frame, so one slow frame cannot make the next one slower.
+  const double fixed = Time::fixed_delta_time();
+  impl_->fixed_accumulator += Time::delta_time();
+  int steps = 0;
+  while (impl_->fixed_accumulator + 1e-9 >= fixed && steps < 4) {
+    impl_->fixed_accumulator -= fixed;
+    ++steps;
+    Time::set_in_fixed_step(true);
+    dispatch(*this, impl_->behaviours, "fixed_update", [](Behaviour& b) { b.fixed_update(); });
+    run_hooks(*impl_, Phase::fixed_step);
+    Time::set_in_fixed_step(false);
+  }
+  if (steps == 4) impl_->fixed_accumulator = std::min(impl_->fixed_accumulator, fixed);
+
+  // Start runs once, right before a behaviour's first update.
+  {
+    auto& list = impl_->behaviours;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = list[i];
+      if (!b || b->started_ || !b->is_active_and_enabled() || b->object().is_destroying()) continue;
+      b->started_ = true;
+      call(*b, "start", [&] { b->start(); });
+    }
+  }
+  dispatch(*this, impl_->behaviours, "update", [](Behaviour& b) {
+    if (b.started_) b.update();
+  });
+  detail::scheduler().run(detail::pass_update);
+  run_hooks(*impl_, Phase::animate);
+  dispatch(*this, impl_->behaviours, "late_update", [](Behaviour& b) {
+    if (b.started_) b.late_update();
+  });
+  run_hooks(*impl_, Phase::late);
+  run_hooks(*impl_, Phase::render);
+  detail::scheduler().run(detail::pass_end_of_frame);
+  flush_destroyed();
+  run_hooks(*impl_, Phase::end_of_frame);
+  run_hooks(*impl_, Phase::frame_end);
+
+  if (impl_->null_behaviours > 64 && impl_->null_behaviours * 2 > impl_->behaviours.size()) {
+    auto& list = impl_->behaviours;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->dispatch_index_ = static_cast<int>(i);
+    impl_->null_behaviours = 0;
+  }
+  in_frame_ = false;
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+namespace {
+
+void mark_destroying(SceneObject& o, std::vector<SceneObject*>& order) {
+  order.push_back(&o);
+  for (SceneObject* c : o.transform().children()) mark_destroying(*c, order);
+}
+
+}  // namespace
+
+struct WorldAccess {
+  static void set_destroying(SceneObject& o) { o.destroying_ = true; }
+  static void destroy_now(World& w, SceneObject* o) {
+    if (!o) return;
+    std::vector<SceneObject*> order;
+    mark_destroying(*o, order);
+    std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
+    // on_disable for the active ones, then on_destroy for every behaviour that woke.
+    for (auto& r : refs)
+      if (SceneObject* x = r.get()) {
+        x->destroying_ = true;
+        detail::scheduler().stop_object(x);
+        for (const auto& c : x->components())
+          if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            detail::scheduler().cancel_invoke(b, {});
+            w.disable_behaviour(*b);
+          }
+      }
+    for (auto& r : refs)
+      if (SceneObject* x = r.get())
+        for (std::size_t i = 0; i < x->components().size(); ++i)
+          if (auto* b = dynamic_cast<Behaviour*>(x->components()[i].get()); b && b->awoken_)
+            w.call(*b, "on_destroy", [&] { b->on_destroy(); });
+    // Hooks may have re-parented objects out of the tree; delete what is still below o.
+    if (!refs.front()) return;  // a hook already destroyed it
+    o->transform().detach_from_parent();
+    delete_tree(w, o);
+  }
+  static void delete_tree(World& w, SceneObject* o) {
+    const auto children = o->transform().children();
+    for (SceneObject* c : children) {
+      c->transform().parent_ = nullptr;
+      delete_tree(w, c);
+    }
+    o->transform().children_.clear();
+    for (const auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) w.untrack(b);
+    o->components_.clear();
+    delete o;
+  }
+  static void destroy_component_now(World& w, Component* c) {
+    SceneObject& o = c->object();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      detail::scheduler().stop_owner(b);
+      detail::scheduler().cancel_invoke(b, {});
+      w.disable_behaviour(*b);
+      if (b->awoken_) w.call(*b, "on_destroy", [&] { b->on_destroy(); });
+      w.untrack(b);
+    }
+    auto& list = o.components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+  }
+};
+
+void World::queue_destroy(SceneObject* o, double at) {
+  if (!o) return;
+  if (at <= Time::time()) {
+    std::vector<SceneObject*> order;
+    mark_destroying(*o, order);
+    for (SceneObject* x : order) WorldAccess::set_destroying(*x);
+  }
+  impl_->pending.push_back({Ref<SceneObject>(o), {}, at});
+}
+
+void World::queue_destroy(Component* c, double at) {
+  if (c) impl_->pending.push_back({{}, Ref<Component>(c), at});
+}
+
+void World::flush_destroyed() {
+  const double now = Time::time();
+  std::vector<Impl::Pending> due;
+  std::erase_if(impl_->pending, [&](const Impl::Pending& p) {
+    if (p.at > now + 1e-6) return false;
+    due.push_back(p);
+    return true;
+  });
+  for (auto& p : due) {
+    if (Component* c = p.component.get()) WorldAccess::destroy_component_now(*this, c);
+    else if (SceneObject* o = p.object.get()) WorldAccess::destroy_now(*this, o);
+  }
+}
+
+void World::clear_scene() {
+  auto roots = impl_->roots[static_cast<int>(ObjectSet::scene)];
+  std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+  for (auto& r : refs) WorldAccess::destroy_now(*this, r.get());
+  std::erase_if(impl_->pending, [](const Impl::Pending& p) { return !p.object.get() && !p.component.get(); });
+}
+
+void World::clear() {
+  for (ObjectSet s : {ObjectSet::scene, ObjectSet::persistent, ObjectSet::templates}) {
+    auto roots = impl_->roots[static_cast<int>(s)];
+    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs) WorldAccess::destroy_now(*this, r.get());
+  }
+  impl_->pending.clear();
+  detail::scheduler().clear();
+  impl_->behaviours.clear();
+  impl_->null_behaviours = 0;
+  impl_->fixed_accumulator = 0;
+}
+
+void destroy(SceneObject* o, float delay) { World::get().queue_destroy(o, Time::time() + std::max(0.f, delay)); }
+void destroy(Component* c, float delay) { World::get().queue_destroy(c, Time::time() + std::max(0.f, delay)); }
+void destroy_immediate(SceneObject* o) { WorldAccess::destroy_now(World::get(), o); }
+
+void dont_destroy_on_load(SceneObject* o) {
+  if (!o) return;
+  World::get().move_root(o->root(), ObjectSet::persistent);
+}
+
+void report_unhandled(const std::string& type_name, std::string_view operation, const char* what,
+                      const SceneObject* object) {
+  if (object)
+    log::errorf("Exception in {}.{} on '{}': {}", type_name, operation, object->name(), what);
+  else
+    log::errorf("Exception in {}.{}: {}", type_name, operation, what);
+}
+
+// --- copies --------------------------------------------------------------------------------------
+
+namespace {
+
+class TreeCopy final : public CopyContext {
+ public:
+  std::unordered_map<const Object*, Object*> map;
+  Object* remap(Object* original) const override {
+    auto it = map.find(original);
+    return it == map.end() ? original : it->second;
+  }
+};
+
+SceneObject* copy_tree(const SceneObject& src, TreeCopy& ctx, std::vector<std::pair<const Component*, Component*>>& comps) {
+  SceneObject* o = SceneObject::create_detached(src.name());
+  ctx.map[&src] = o;
+  o->set_tag(src.tag());
+  o->set_layer(src.layer());
+  o->set_active(src.active_self());
+  Transform& t = o->transform();
+  const Transform& st = src.transform();
+  t.set_local_position(st.local_position());
+  t.set_local_euler_angles(st.local_euler_angles());
+  t.set_local_scale(st.local_scale());
+  if (st.has_rect()) {
+    t.set_size(st.size());
+    t.set_pivot(st.pivot());
+  }
+  for (const auto& c : src.components()) {
+    if (!c->type() || !c->type()->create) continue;
+    Component* copy = o->add_component(c->type()->name);
+    if (!copy) continue;
+    if (auto* sb = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(copy)->set_enabled(sb->enabled());
+    ctx.map[c.get()] = copy;
+    comps.emplace_back(c.get(), copy);
+  }
+  for (SceneObject* child : st.children()) {
+    SceneObject* cc = copy_tree(*child, ctx, comps);
+    cc->transform().set_parent(o, false);
+  }
+  return o;
+}
+
+}  // namespace
+
+static SceneObject* instantiate_impl(const SceneObject& original, SceneObject* parent, const glm::vec3* world_pos) {
+  TreeCopy ctx;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  SceneObject* copy = copy_tree(original, ctx, comps);
+  for (auto& [from, to] : comps)
+    for (const FieldInfo& f : from->type()->fields) {
+      try {
+        f.copy(*from, *to, ctx);
+      } catch (const std::exception& e) {
+        log::errorf("Copying field {} of {} failed: {}", f.name, from->describe(), e.what());
+      }
+    }
+  for (auto& [from, to] : comps) to->on_loaded();
+  if (!parent && !original.is_template()) {
+    // A root copy of a nested object keeps where the original is in the world.
+    const Transform& st = original.transform();
+    copy->transform().set_local_position(st.position());
+    copy->transform().set_rotation(st.rotation());
+    copy->transform().set_local_scale(st.lossy_scale());
+  }
+  if (world_pos) {
+    if (parent) copy->transform().set_local_position(parent->transform().inverse_transform_point(*world_pos));
+    else copy->transform().set_local_position(*world_pos);
+  }
+  if (parent) copy->transform().set_parent(parent, false);
+  else World::get().move_root(copy, ObjectSet::scene);
+  return copy;
+}
+
+SceneObject* instantiate(const SceneObject& original, SceneObject* parent) {
+  return instantiate_impl(original, parent, nullptr);
+}
+
+SceneObject* instantiate(const SceneObject& original, glm::vec3 world_position, SceneObject* parent) {
+  return instantiate_impl(original, parent, &world_position);
+}
+
+}  // namespace engine

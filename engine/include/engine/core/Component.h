@@ -1,0 +1,104 @@
+#pragma once
+// Components attached to scene objects, and Behaviour, the base of every game class.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class TypeInfo;
+struct Collision2D;
+class Collider2D;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  // Registered type name ("Image", "Saloon").
+  const std::string& type_name() const;
+  const TypeInfo* type() const { return type_; }
+  // "Object name (TypeName)" for logs.
+  std::string describe() const;
+
+  // Called once after the component's fields were set from scene data (validation at the boundary).
+  virtual void on_loaded() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+};
+
+// Base of every game class: lifecycle hooks called by the engine, routines, delayed calls.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  // Calls on_enable/on_disable when the object is active.
+  void set_enabled(bool on);
+  bool is_active_and_enabled() const;
+
+  // Lifecycle, in order: awake, on_enable, start (before the first update), update..., on_disable, on_destroy.
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixed_update() {}
+  virtual void late_update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+  virtual void on_application_focus(bool /*focused*/) {}
+  virtual void on_application_pause(bool /*paused*/) {}
+
+  // Physics contacts (the other collider's object is in the event).
+  virtual void on_trigger_enter_2d(Collider2D& /*other*/) {}
+  virtual void on_trigger_stay_2d(Collider2D& /*other*/) {}
+  virtual void on_trigger_exit_2d(Collider2D& /*other*/) {}
+  virtual void on_collision_enter_2d(const Collision2D& /*c*/) {}
+  virtual void on_collision_stay_2d(const Collision2D& /*c*/) {}
+  virtual void on_collision_exit_2d(const Collision2D& /*c*/) {}
+
+  // Pointer on this object's own collider (world objects) or on this UI element.
+  virtual void on_mouse_down() {}
+  virtual void on_mouse_drag() {}
+  virtual void on_mouse_up() {}
+  virtual void on_pointer_down() {}
+  virtual void on_pointer_up() {}
+
+  // Starts a routine owned by this behaviour; it runs to its first wait at once.
+  // Returns 0 (and logs a warning) when the object is inactive.
+  RoutineId start_routine(Routine<> routine, std::string name = {});
+  // Starts the registered routine `name` (with an optional argument).
+  RoutineId start_routine(std::string_view name, const Value& arg = {});
+  void stop_routine(RoutineId id);
+  // Stops every routine started by that name.
+  void stop_routine(std::string_view name);
+  void stop_all_routines();
+
+  // Calls the registered operation `name` after `delay` seconds of game time (repeating every `rate` > 0).
+  void invoke(std::string_view name, float delay);
+  void invoke_repeating(std::string_view name, float delay, float rate);
+  bool is_invoking(std::string_view name) const;
+  void cancel_invoke(std::string_view name);
+  void cancel_invoke();
+
+ private:
+  friend class World;
+  friend struct WorldAccess;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enable_called_ = false;  // on_enable ran and on_disable has not yet
+  int dispatch_index_ = -1;     // slot in the world's update list
+};
+
+}  // namespace engine

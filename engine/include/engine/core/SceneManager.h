@@ -1,0 +1,54 @@
+#pragma once
+// Scene changes by name or build index. A load replaces every object that is not persistent,
+// at the end of the frame in which it was asked for.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Progress of an asynchronous load or release; poll it or await it with until().
+class AsyncOperation {
+ public:
+  // 0..0.9 while loading; stays at 0.9 while activation is held; 1 once done.
+  float progress() const { return progress_; }
+  bool is_done() const { return done_; }
+  bool failed() const { return failed_; }
+  // While false, a loaded scene waits at 0.9 instead of replacing the current one.
+  bool allow_scene_activation = true;
+
+ private:
+  friend class SceneManager;
+  friend struct SceneManagerState;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+class SceneManager {
+ public:
+  // Loads at the end of this frame. An unknown name or index logs an error and the current scene stays.
+  static void load_scene(std::string_view name);
+  static void load_scene(int build_index);
+  // Builds the scene over the next frames; activation waits for allow_scene_activation.
+  static std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name);
+  static std::shared_ptr<AsyncOperation> load_scene_async(int build_index);
+  // Frees cached assets no longer drawn (sprites, sounds); done at the end of the frame.
+  static std::shared_ptr<AsyncOperation> unload_unused_assets();
+  // Adds a cache release run by unload_unused_assets(); returns an id for remove_asset_release.
+  static int add_asset_release(std::function<void()> release);
+  static void remove_asset_release(int id);
+
+  // Loads now, outside a frame (start-up and tests). Returns false when the scene failed to load.
+  static bool load_now(std::string_view name);
+
+  static const std::string& active_scene_name();
+  static int active_build_index();
+  // Called once a frame by the world (end-of-frame phase): performs pending loads.
+  static void process();
+  static void reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Stored settings: the process-wide persistent key-value store (32-bit ints, 32-bit floats and
+// strings under case-sensitive string keys), kept in <data-dir>/settings.db (SQLite, WAL).
+//
+// Reads and writes act on an in-memory map at once; writes are also queued, and commit() (called
+// by the engine at the end of every frame) writes the queue in one transaction. A change is
+// durable once the commit() after it has returned: a SIGKILL of the process then loses nothing.
+// Nothing here throws; problems are written to the log as error lines and the game goes on.
+// One store per process, not thread-safe: call it from the main thread.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Settings {
+ public:
+  Settings() = delete;
+
+  // Opens or creates <data_dir>/settings.db, creating the folder if missing; closes a store that
+  // is already open first. Returns false, with an error line naming the folder, when the folder or
+  // file cannot be created or written: the store then works in memory only for this run. A file
+  // that is not a valid settings database is renamed settings.db.corrupt-<unix time> (with its
+  // -wal/-shm files), an error line is written, and a fresh database is made (returns true).
+  static bool open(const std::filesystem::path& data_dir);
+  // Commits, closes the database and empties the in-memory map. Safe to call when nothing is open.
+  static void close();
+  // True after an open() that returned true, until close().
+  static bool is_open();
+  // The settings.db named by the last open() (also when it failed); empty after close().
+  static std::filesystem::path path();
+
+  // Reads from the in-memory map (no disk access). A missing key, or a key stored with another
+  // type, gives `def`.
+  static int get_int(std::string_view key, int def = 0);
+  static float get_float(std::string_view key, float def = 0.f);
+  static std::string get_string(std::string_view key, std::string def = {});
+  static bool has_key(std::string_view key);
+
+  // Change the map at once and queue the change for the next commit(). Setting a key replaces its
+  // value and type. A NaN float cannot be stored: set_float logs a warning and leaves the key as is.
+  static void set_int(std::string_view key, int value);
+  static void set_float(std::string_view key, float value);
+  static void set_string(std::string_view key, std::string_view value);
+  static void delete_key(std::string_view key);
+  static void delete_all();
+
+  // Writes every change queued since the last successful commit in one transaction; returns at
+  // once when nothing is queued. On failure (disk full, file locked, file removed) logs an error
+  // and keeps the changes queued for the next commit. Without a database (failed open) it does
+  // nothing: values live in memory for this run.
+  static void commit();
+};
+
+}  // namespace engine
