@@ -1,0 +1,29 @@
+#pragma once
+// The playrooms command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  std::optional<std::string> scene;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<double> seconds;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> content;
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> config;
+  std::optional<std::filesystem::path> log;
+  std::optional<std::uint64_t> seed;
+  int window_w = 1280, window_h = 720;
+  bool fullscreen = false;
+  bool check = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+const char* usage();

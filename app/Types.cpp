@@ -1,0 +1,3 @@
+#include "Types.h"
+
+void register_types() {}
