@@ -1,0 +1,17 @@
+#include "engine/audio/AudioBackend.h"
+
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<AudioBackend> create_audio_backend(bool headless) {
+  if (!headless) {
+    if (auto mixer = MixerAudio::open()) return mixer;
+    log::warning("Audio: falling back to silent audio");
+  }
+  return std::make_unique<SilentAudio>();
+}
+
+}  // namespace engine

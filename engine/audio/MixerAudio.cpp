@@ -1,0 +1,196 @@
+#include "engine/audio/MixerAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kStartChannels = 32;  // channel 0 included, which the music keeps
+bool g_open = false;                // SDL_mixer is one per process
+
+int mixer_volume(float v) {
+  const float clamped = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+  return static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open() {
+  if (g_open) {
+    log::warning("Audio: the sound device is already open; a second mixer is not opened");
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::warningf("Audio: no sound device ({}); playing silently", SDL_GetError());
+    return nullptr;
+  }
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    log::warningf("Audio: Ogg sound is not available ({}); WAV still plays", Mix_GetError());
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log::warningf("Audio: the sound device cannot be opened ({}); playing silently", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  g_open = true;
+  Mix_AllocateChannels(kStartChannels);
+  Mix_ReserveChannels(1);
+  return std::unique_ptr<MixerAudio>(new MixerAudio(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8)));
+}
+
+MixerAudio::MixerAudio(int bytes_per_second) : channels_(kStartChannels), bytes_per_second_(bytes_per_second) {}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  for (Clip& c : clips_) {
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+AudioClipId MixerAudio::load(const std::filesystem::path& file) {
+  const std::string key = file.lexically_normal().string();
+  if (const auto it = by_path_.find(key); it != by_path_.end()) {
+    return clips_[it->second - 1].chunk ? it->second : 0;  // a failed file is reported once
+  }
+  Clip clip;
+  if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+    clip.chunk = Mix_LoadWAV_RW(rw, 1);  // closes rw
+  }
+  if (clip.chunk && bytes_per_second_ > 0) {
+    clip.length = static_cast<float>(static_cast<double>(clip.chunk->alen) / bytes_per_second_);
+  }
+  clips_.push_back(clip);
+  const auto id = static_cast<AudioClipId>(clips_.size());
+  by_path_.emplace(key, id);
+  if (!clip.chunk) {
+    log::errorf("Audio: cannot load \"{}\": {}", file.string(), SDL_GetError());
+    return 0;
+  }
+  return id;
+}
+
+float MixerAudio::clip_length(AudioClipId clip) const {
+  if (clip == 0 || clip > clips_.size()) return 0.0f;
+  return clips_[clip - 1].length;
+}
+
+int MixerAudio::channel_of(VoiceId voice) const {
+  if (voice == 0) return -1;
+  for (std::size_t ch = 1; ch < channels_.size(); ++ch) {
+    if (channels_[ch].voice == voice) return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
+  }
+  return -1;
+}
+
+bool MixerAudio::grow_channels() {
+  const int now = static_cast<int>(channels_.size());
+  if (now >= kMaxVoices + 1) return false;
+  const int wanted = std::min(now * 2, kMaxVoices + 1);
+  Mix_AllocateChannels(wanted);
+  channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
+  return static_cast<int>(channels_.size()) > now;
+}
+
+VoiceId MixerAudio::play(AudioClipId clip, bool loop, float volume) {
+  if (clip == 0 || clip > clips_.size() || !clips_[clip - 1].chunk) return 0;
+  Mix_Chunk* chunk = clips_[clip - 1].chunk;
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  while (ch < 0 && grow_channels()) ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0) {
+    log::warningf("Audio: a sound could not start ({})", Mix_GetError());
+    return 0;
+  }
+  Mix_Volume(ch, mixer_volume(volume));
+  if (global_pause_) Mix_Pause(ch);  // held with everything else until the pause is lifted
+  channels_[static_cast<std::size_t>(ch)] = Channel{next_voice_, false};
+  return next_voice_++;
+}
+
+void MixerAudio::stop(VoiceId voice) {
+  const int ch = channel_of(voice);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  channels_[static_cast<std::size_t>(ch)] = Channel{};
+}
+
+void MixerAudio::pause(VoiceId voice) {
+  const int ch = channel_of(voice);
+  if (ch < 0) return;
+  channels_[static_cast<std::size_t>(ch)].paused = true;
+  Mix_Pause(ch);
+}
+
+void MixerAudio::unpause(VoiceId voice) {
+  const int ch = channel_of(voice);
+  if (ch < 0) return;
+  channels_[static_cast<std::size_t>(ch)].paused = false;
+  if (!global_pause_) Mix_Resume(ch);
+}
+
+bool MixerAudio::is_playing(VoiceId voice) const {
+  const int ch = channel_of(voice);
+  return ch >= 0 && !channels_[static_cast<std::size_t>(ch)].paused;
+}
+
+bool MixerAudio::is_paused(VoiceId voice) const {
+  const int ch = channel_of(voice);
+  return ch >= 0 && channels_[static_cast<std::size_t>(ch)].paused;
+}
+
+void MixerAudio::set_volume(VoiceId voice, float volume) {
+  const int ch = channel_of(voice);
+  if (ch >= 0) Mix_Volume(ch, mixer_volume(volume));
+}
+
+void MixerAudio::set_global_pause(bool paused) {
+  if (paused == global_pause_) return;
+  global_pause_ = paused;
+  if (paused) {
+    Mix_Pause(-1);
+    return;
+  }
+  for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
+    if (!channels_[ch].paused) Mix_Resume(static_cast<int>(ch));
+  }
+}
+
+void MixerAudio::play_music(AudioClipId clip, bool loop, float volume) {
+  stop_music();
+  if (clip == 0 || clip > clips_.size() || !clips_[clip - 1].chunk) return;
+  if (Mix_PlayChannel(0, clips_[clip - 1].chunk, loop ? -1 : 0) < 0) {
+    log::warningf("Audio: the music could not start ({})", Mix_GetError());
+    return;
+  }
+  Mix_Volume(0, mixer_volume(volume));
+  if (global_pause_) Mix_Pause(0);
+  channels_[0] = Channel{next_voice_++, false};
+}
+
+void MixerAudio::stop_music() {
+  Mix_HaltChannel(0);
+  channels_[0] = Channel{};
+}
+
+bool MixerAudio::music_playing() const { return channels_[0].voice != 0 && Mix_Playing(0); }
+
+void MixerAudio::set_music_volume(float volume) { Mix_Volume(0, mixer_volume(volume)); }
+
+void MixerAudio::update(float /*unscaled_dt*/) {
+  // The mixer plays on its own thread; nothing to advance here.
+}
+
+}  // namespace engine
