@@ -1,0 +1,301 @@
+// HTTP GET on libcurl's multi interface.
+//
+// Sections: global state (the multi handle and the weak transfer table) / URL checks /
+// HttpRequest / Http::get, poll, cancel_all, shutdown.
+//
+// Rules: everything runs on the main thread. The transfer table maps each easy handle to a
+// weak_ptr of its request, so a request released by its owner expires and its destructor takes
+// the easy handle out of the multi handle before anything could be delivered. Callbacks are
+// called only from poll(), after curl_multi_perform returned, one at a time, each request
+// re-locked right before its call (a callback may release or cancel another request).
+
+#include "engine/net/Http.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include <curl/curl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine::net {
+
+struct HttpInternals {
+  bool global_ready = false;
+  CURLM* multi = nullptr;
+  std::unordered_map<CURL*, std::weak_ptr<HttpRequest>> transfers;
+  std::vector<std::weak_ptr<HttpRequest>> due;  // done, callback to deliver at the next poll
+  bool polling = false;
+
+  // Never destroyed, so a request released during static destruction still finds it.
+  static HttpInternals& get() {
+    static auto* s = new HttpInternals;
+    return *s;
+  }
+
+  bool ensure_ready() {
+    if (!global_ready) {
+      if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+      global_ready = true;
+    }
+    if (!multi) multi = curl_multi_init();
+    return multi != nullptr;
+  }
+
+  // Takes the request's easy handle out of the multi handle and frees it.
+  void detach(HttpRequest& r) {
+    if (!r.easy_) return;
+    CURL* easy = static_cast<CURL*>(r.easy_);
+    if (multi) curl_multi_remove_handle(multi, easy);
+    transfers.erase(easy);
+    curl_easy_cleanup(easy);
+    r.easy_ = nullptr;
+  }
+
+  static void fail(HttpRequest& r, std::string message) {
+    r.done_ = true;
+    r.network_error_ = true;
+    r.status_ = 0;
+    r.error_ = std::move(message);
+  }
+
+  void make_due(const std::shared_ptr<HttpRequest>& r) {
+    r->callback_due_ = true;
+    due.push_back(r);
+  }
+
+  static std::string cap_text(std::size_t cap) {
+    constexpr std::size_t kib = 1024, mib = 1024 * 1024;
+    if (cap % mib == 0) return std::to_string(cap / mib) + " MiB";
+    if (cap % kib == 0) return std::to_string(cap / kib) + " KiB";
+    return std::to_string(cap) + " bytes";
+  }
+
+  static std::string over_cap_text(std::size_t cap) {
+    return "Response body larger than the size cap of " + cap_text(cap);
+  }
+
+  static std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* r = static_cast<HttpRequest*>(user);
+    const std::size_t n = size * count;
+    if (r->body_.size() + n > r->opts_.max_bytes) {
+      r->over_cap_ = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    r->body_.insert(r->body_.end(), reinterpret_cast<std::uint8_t*>(data),
+                    reinterpret_cast<std::uint8_t*>(data) + n);
+    r->text_ready_ = false;
+    return n;
+  }
+
+  // Fills the request's result from a finished transfer and frees the handle.
+  void finish(HttpRequest& r, CURLcode code) {
+    CURL* easy = static_cast<CURL*>(r.easy_);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (r.over_cap_ || code == CURLE_FILESIZE_EXCEEDED) {
+      fail(r, over_cap_text(r.opts_.max_bytes));
+    } else if (code != CURLE_OK) {
+      const char* detail = r.error_buffer_.empty() ? "" : r.error_buffer_.data();
+      std::string text = *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
+      fail(r, text + " (" + r.url_ + ")");
+    } else {
+      r.done_ = true;
+      r.status_ = status;
+      if (status >= 400) r.error_ = "HTTP error " + std::to_string(status) + " (" + r.url_ + ")";
+    }
+    detach(r);
+  }
+};
+
+namespace {
+
+// The scheme of an absolute URL (RFC 3986: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"),
+// lower-cased; empty when the text has none.
+std::string scheme_of(std::string_view url) {
+  const auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  if (!std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+  std::string scheme;
+  for (char c : url.substr(0, colon)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
+    scheme.push_back(static_cast<char>(std::tolower(u)));
+  }
+  return scheme;
+}
+
+// Empty when curl may fetch `url`; otherwise the error text.
+std::string check_url(const std::string& url) {
+  const std::string scheme = scheme_of(url);
+  if (scheme.empty()) return "Invalid URL '" + url + "': no scheme (only http and https are supported)";
+  if (scheme != "http" && scheme != "https")
+    return "Unsupported URL scheme '" + scheme + "' in '" + url + "' (only http and https are supported)";
+  CURLU* u = curl_url();
+  if (!u) return "Out of memory while parsing '" + url + "'";
+  const CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+  curl_url_cleanup(u);
+  if (rc != CURLUE_OK) return "Invalid URL '" + url + "': " + curl_url_strerror(rc);
+  return {};
+}
+
+}  // namespace
+
+HttpRequest::HttpRequest(std::string url, HttpOptions opts) : url_(std::move(url)), opts_(opts) {}
+
+HttpRequest::~HttpRequest() {
+  // The owner let go: abort without delivering (the weak entry in `due` simply expires).
+  HttpInternals::get().detach(*this);
+}
+
+const std::string& HttpRequest::text() const {
+  if (!text_ready_) {
+    text_.assign(body_.begin(), body_.end());
+    text_ready_ = true;
+  }
+  return text_;
+}
+
+void HttpRequest::cancel() {
+  if (done_) return;
+  HttpInternals::get().detach(*this);
+  HttpInternals::fail(*this, "Request cancelled (" + url_ + ")");
+  cancelled_ = true;
+  callback_ = nullptr;
+  callback_due_ = false;
+}
+
+void HttpRequest::on_done(std::function<void(HttpRequest&)> callback) {
+  callback_ = std::move(callback);
+  if (cancelled_) callback_ = nullptr;
+  if (done_ && callback_ && !callback_due_) {
+    callback_due_ = true;
+    HttpInternals::get().due.push_back(weak_from_this());
+  }
+}
+
+std::shared_ptr<HttpRequest> Http::get(std::string url, HttpOptions opts) {
+  HttpInternals& s = HttpInternals::get();
+  std::shared_ptr<HttpRequest> r(new HttpRequest(std::move(url), opts));
+  if (!s.ensure_ready()) {
+    HttpInternals::fail(*r, "Cannot start libcurl");
+    s.make_due(r);
+    return r;
+  }
+  if (std::string problem = check_url(r->url_); !problem.empty()) {
+    HttpInternals::fail(*r, std::move(problem));
+    s.make_due(r);
+    return r;
+  }
+  if (opts.max_bytes == 0) {
+    HttpInternals::fail(*r, "Invalid HTTP options: max_bytes must be greater than 0");
+    s.make_due(r);
+    return r;
+  }
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    HttpInternals::fail(*r, "Cannot create a libcurl transfer");
+    s.make_due(r);
+    return r;
+  }
+  r->error_buffer_.assign(CURL_ERROR_SIZE, '\0');
+  curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, opts.connect_timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, opts.total_timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opts.max_bytes));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl has; cap applies after
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Playrooms/0.1");
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->error_buffer_.data());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpInternals::on_write);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+  if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    HttpInternals::fail(*r, "Cannot add a libcurl transfer");
+    s.make_due(r);
+    return r;
+  }
+  r->easy_ = easy;
+  s.transfers.emplace(easy, r);
+  return r;
+}
+
+void Http::poll() {
+  HttpInternals& s = HttpInternals::get();
+  if (s.polling) return;
+  s.polling = true;
+  if (s.multi && !s.transfers.empty()) {
+    int still_running = 0;
+    curl_multi_perform(s.multi, &still_running);
+    // Collect first: finishing removes handles, which must not happen while reading messages.
+    std::vector<std::pair<CURL*, CURLcode>> finished;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+      if (msg->msg == CURLMSG_DONE) finished.emplace_back(msg->easy_handle, msg->data.result);
+    }
+    for (auto [easy, code] : finished) {
+      auto it = s.transfers.find(easy);
+      if (it == s.transfers.end()) continue;
+      std::shared_ptr<HttpRequest> r = it->second.lock();
+      if (!r) continue;  // cannot happen: an expired request has removed itself
+      s.finish(*r, code);
+      s.make_due(r);
+    }
+  }
+  // Deliver callbacks. The list may grow while callbacks run (get() from a callback); those are
+  // delivered at the next poll.
+  std::vector<std::weak_ptr<HttpRequest>> due;
+  due.swap(s.due);
+  for (auto& weak : due) {
+    std::shared_ptr<HttpRequest> r = weak.lock();
+    if (!r || !r->callback_due_) continue;
+    r->callback_due_ = false;
+    auto callback = std::move(r->callback_);
+    r->callback_ = nullptr;
+    if (!callback) continue;
+    try {
+      callback(*r);
+    } catch (const std::exception& e) {
+      log::exception("HTTP completion callback for " + r->url_, e);
+    } catch (...) {
+      log::exception("HTTP completion callback for " + r->url_, "unknown exception");
+    }
+  }
+  s.polling = false;
+}
+
+void Http::cancel_all() {
+  HttpInternals& s = HttpInternals::get();
+  std::vector<std::shared_ptr<HttpRequest>> live;
+  for (auto& [easy, weak] : s.transfers)
+    if (auto r = weak.lock()) live.push_back(std::move(r));
+  for (auto& r : live) r->cancel();
+}
+
+void Http::shutdown() {
+  cancel_all();
+  HttpInternals& s = HttpInternals::get();
+  s.due.clear();
+  s.transfers.clear();
+  if (s.multi) {
+    curl_multi_cleanup(s.multi);
+    s.multi = nullptr;
+  }
+  if (s.global_ready) {
+    curl_global_cleanup();
+    s.global_ready = false;
+  }
+}
+
+std::size_t Http::running() { return HttpInternals::get().transfers.size(); }
+
+}  // namespace engine::net
