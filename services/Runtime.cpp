@@ -1,0 +1,63 @@
+#include "services/Runtime.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/net/Http.h"
+#include "engine/net/Ping.h"
+#include "engine/net/Reachability.h"
+
+namespace services {
+namespace {
+
+std::unique_ptr<Services>& slot() {
+  static std::unique_ptr<Services> s;
+  return s;
+}
+
+void install_hook() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  engine::World::get().add_hook(engine::Phase::input, "services", [] {
+    engine::net::Http::poll();
+    engine::net::Ping::poll_all();
+    if (slot()) slot()->update(engine::Time::unscaled_delta_time());
+  });
+}
+
+}  // namespace
+
+Services& install(std::unique_ptr<Services> services) {
+  slot() = std::move(services);
+  install_hook();
+  return *slot();
+}
+
+Services& start(const nlohmann::json& config_document, const std::filesystem::path& data_dir,
+                Services::Overrides overrides) {
+  ServiceConfig config = parse_service_config(config_document);
+  if (!data_dir.empty()) config.data_dir = data_dir;
+  switch (config.network) {
+    case NetworkState::offline: engine::net::force_reachability(engine::net::Reachability::none); break;
+    case NetworkState::online: engine::net::force_reachability(engine::net::Reachability::reachable); break;
+    case NetworkState::automatic: engine::net::force_reachability(std::nullopt); break;
+  }
+  return install(std::make_unique<Services>(std::move(config), std::move(overrides)));
+}
+
+Services& current() {
+  if (!slot()) throw std::logic_error("the services have not been started");
+  return *slot();
+}
+
+bool running() { return slot() != nullptr; }
+
+void stop() {
+  slot().reset();
+  engine::net::force_reachability(std::nullopt);
+}
+
+}  // namespace services
