@@ -1,0 +1,120 @@
+#pragma once
+// The drawing backend: a window (or an offscreen frame when headless) showing a logical frame of
+// 1920 x 1080 pixels, letterboxed into any window size. Screen coordinates are logical pixels
+// with the origin at the bottom left and y up.
+//
+// Draw calls take a `local_to_screen` matrix mapping a rect's local units (origin at its pivot)
+// to logical screen pixels. The rect spans [-pivot.x * size.x, (1 - pivot.x) * size.x] in x and
+// likewise in y; rotation, non-uniform and negative scale (mirroring) are all allowed.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Text.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+inline constexpr int logical_width = 1920;
+inline constexpr int logical_height = 1080;
+
+struct RendererOptions {
+  bool headless = false;      // no window: draw offscreen with the software renderer
+  int width = 1280;           // window size in screen points (windowed only)
+  int height = 720;
+  bool fullscreen = false;    // desktop-sized full screen (windowed only)
+  std::string title = "Playrooms";
+  // Headless only: letterbox the logical frame into an offscreen "window" of this size
+  // (as a real window would show it); (0, 0) draws straight into a 1920 x 1080 frame.
+  glm::ivec2 headless_window_size{0, 0};
+  // Without a GPU, draw with the engine's own rasteriser (several times faster than SDL's
+  // software drawing, and free of its faults with quarter turns and huge quads). Off draws
+  // through SDL's calls as on a GPU (tests check that path with it).
+  bool own_software_rasteriser = true;
+};
+
+// A rect in window units (origin top left, y down): where the logical frame is shown.
+struct WindowRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Opens the window (or the offscreen frame). Returns false, with an error line, when it cannot;
+  // the renderer then draws nothing. Calling it again first shuts the previous one down.
+  bool init(const RendererOptions& options);
+  // Closes the window and frees every texture; safe to call twice.
+  void shutdown();
+  bool ready() const;
+  bool headless() const;
+  // True when drawing falls back to (or is) the software renderer.
+  bool software() const;
+
+  // Starts a frame cleared to `clear` (the letterbox bars are always black).
+  void begin_frame(Color clear);
+  // Shows the frame (presents the window).
+  void end_frame();
+
+  // The window size in window units (screen points), or the offscreen window's pixels.
+  glm::ivec2 window_size() const;
+  // Where the logical frame sits inside the window.
+  WindowRect letterbox() const;
+  // Logical pixel (y up) to window position (y down, window units), and back. Positions in the
+  // bars map outside 0..1920 x 0..1080. Use these for raw window coordinates: SDL's own mouse
+  // events are already converted to logical pixels (y down) while a logical size is set.
+  glm::vec2 logical_to_window(glm::vec2 logical) const;
+  glm::vec2 window_to_logical(glm::vec2 window) const;
+
+  // Sprites and their textures.
+  TextureCache& textures();
+  // Frees sprite and text textures not drawn since the previous call.
+  void release_unused();
+
+  // Draws `sprite` into the rect, tinted by `colour` (alpha blends). `fill_amount` (0..1) keeps
+  // that fraction of the rect from its left edge; `preserve_aspect` fits the sprite's native
+  // aspect inside the rect, centred. An invalid sprite draws nothing.
+  void draw_sprite(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                   Color colour = Color::white(), float fill_amount = 1.0f, bool preserve_aspect = false);
+  // Fills the rect with `colour` (alpha blends).
+  void draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour);
+  // Draws UTF-8 text inside the rect in DejaVu Sans; `style.font_size` is in canvas (local) units.
+  // Text larger than the rect overflows it.
+  void draw_text(std::string_view utf8, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                 const TextStyle& style, Color colour = Color::black());
+
+  // The logical frame drawn so far (or the last one shown): 1920 x 1080 RGB, top row first.
+  // Empty (and logged) when there is no renderer.
+  Image capture() const;
+  // The same into an existing image, reusing its buffer; false when there is no renderer.
+  bool capture_into(Image& image) const;
+  // The whole offscreen window with its letterbox bars, as last shown (headless only; a real
+  // window's contents after presenting are not kept by every driver).
+  Image capture_window() const;
+
+  struct Stats {
+    int sprite_textures = 0;
+    int sprite_rasterisations = 0;
+    int text_textures = 0;
+    int text_renders = 0;
+  };
+  Stats stats() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+// Draw calls. Without a GPU the engine's own rasteriser draws every quad (SoftRaster.h).
+// Otherwise upright pictures (scaled or mirrored, not rotated) are copies of a texture rect,
+// which every SDL backend draws fastest, and the rest become triangles through
+// SDL_RenderGeometry. Nothing here allocates once textures are cached.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Geometry.h"
+#include "engine/render/RendererImpl.h"
+#include "engine/render/SpriteAsset.h"
+#include "engine/render/TextureCacheImpl.h"
+
+namespace engine {
+namespace {
+
+using render_detail::TextureData;
+
+constexpr std::array<glm::vec2, 4> full_uv = {glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)};
+
+SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+SDL_Vertex vertex(glm::vec2 p, glm::vec2 uv, SDL_Color c) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
+
+bool finite(const std::array<glm::vec2, 4>& corners) {
+  return std::all_of(corners.begin(), corners.end(), [](glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+bool is_upright(const glm::mat3& m) { return m[0][1] == 0 && m[1][0] == 0; }
+
+// SDL's software renderer crashes on coordinates far outside its target, so quads reaching
+// beyond this band around the frame are clipped first.
+constexpr float guard = 2048.0f;
+constexpr glm::vec2 guard_lo(-guard, -guard);
+constexpr glm::vec2 guard_hi(logical_width + guard, logical_height + guard);
+
+// A convex polygon as triangles: fanned from its centre in software (SDL 2.26's software
+// renderer redraws two-triangle rects as copies and mis-orients quarter turns), else from a corner.
+void submit_polygon(SDL_Renderer* sdl, SDL_Texture* texture, const render_detail::Polygon& poly, SDL_Color c,
+                    bool software) {
+  if (poly.count < 3) return;
+  SDL_Vertex v[9];
+  int indices[24];
+  int n_indices = 0;
+  for (int i = 0; i < poly.count; ++i) v[i] = vertex(poly.pos[i], poly.uv[i], c);
+  if (software) {
+    glm::vec2 centre(0), centre_uv(0);
+    for (int i = 0; i < poly.count; ++i) {
+      centre += poly.pos[i];
+      centre_uv += poly.uv[i];
+    }
+    v[poly.count] = vertex(centre / float(poly.count), centre_uv / float(poly.count), c);
+    for (int i = 0; i < poly.count; ++i) {
+      indices[n_indices++] = i;
+      indices[n_indices++] = (i + 1) % poly.count;
+      indices[n_indices++] = poly.count;
+    }
+    SDL_RenderGeometry(sdl, texture, v, poly.count + 1, indices, n_indices);
+    return;
+  }
+  for (int i = 1; i + 1 < poly.count; ++i) {
+    indices[n_indices++] = 0;
+    indices[n_indices++] = i;
+    indices[n_indices++] = i + 1;
+  }
+  SDL_RenderGeometry(sdl, texture, v, poly.count, indices, n_indices);
+}
+
+// A quad through SDL (`d` null: a plain fill): a rect copy when upright and near the frame,
+// else (clipped) triangles.
+void submit_quad(SDL_Renderer* sdl, bool software, TextureData* d, bool upright, const std::array<glm::vec2, 4>& corners,
+                 const std::array<glm::vec2, 4>& uv, SDL_Color c) {
+  const bool near_frame = render_detail::inside_box(corners, guard_lo, guard_hi);
+  if (d) {
+    // Opaque pictures at full alpha are copied, not blended.
+    const SDL_BlendMode wanted = d->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (d->blend != wanted) {
+      SDL_SetTextureBlendMode(d->texture, wanted);
+      d->blend = wanted;
+    }
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  if (d && upright && near_frame) {
+    SDL_SetTextureColorMod(d->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(d->texture, c.a);
+    const float u0 = uv[0].x, u1 = uv[1].x;
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * d->width)), 0,
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * d->width))), d->height};
+    const float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
+    const float y0 = std::min(corners[0].y, corners[3].y), y1 = std::max(corners[0].y, corners[3].y);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    int flip = SDL_FLIP_NONE;
+    if (corners[1].x < corners[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (corners[3].y > corners[0].y) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(sdl, d->texture, &src, &dst);
+    else
+      SDL_RenderCopyExF(sdl, d->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  render_detail::Polygon poly;
+  if (near_frame) {
+    for (int i = 0; i < 4; ++i) {
+      poly.pos[i] = corners[i];
+      poly.uv[i] = uv[i];
+    }
+    poly.count = 4;
+  } else {
+    poly = render_detail::clip_quad(corners, uv, guard_lo, guard_hi);
+  }
+  submit_polygon(sdl, d ? d->texture : nullptr, poly, c, software);
+}
+
+}  // namespace
+
+void Renderer::draw_sprite(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                           Color colour, float fill_amount, bool preserve_aspect) {
+  Impl& m = *impl_;
+  const render_detail::SpriteAsset* asset = sprite.asset_.get();
+  if (!m.sdl || !asset || !asset->ok) return;
+  const SDL_Color c = to_sdl(colour);
+  if (c.a == 0) return;
+  render_detail::QuadSpec spec{local_to_screen, size, pivot, asset->native_size, fill_amount, preserve_aspect};
+  render_detail::Quad quad;
+  if (!render_detail::make_quad(spec, quad)) return;
+  const render_detail::Drawable d = m.textures.impl().texture_for(*asset, quad.pixel_extent);
+  if (!d) return;
+  if (m.own_raster)
+    render_detail::soft_draw_quad(m.soft_target(), quad.corners, quad.uv, d.data->soft.get(), c);
+  else
+    submit_quad(m.sdl, m.software, d.data, is_upright(local_to_screen), quad.corners, quad.uv, c);
+}
+
+void Renderer::draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour) {
+  Impl& m = *impl_;
+  if (!m.sdl || size.x == 0 || size.y == 0) return;
+  const SDL_Color c = to_sdl(colour);
+  if (c.a == 0) return;
+  const glm::vec2 lo = -pivot * size;
+  const auto corners = render_detail::box_corners(local_to_screen, lo, lo + size);
+  if (!finite(corners)) return;
+  if (m.own_raster) {
+    render_detail::soft_draw_quad(m.soft_target(), corners, full_uv, nullptr, c);
+    return;
+  }
+  submit_quad(m.sdl, m.software, nullptr, false, corners, full_uv, c);
+}
+
+void Renderer::draw_text(std::string_view utf8, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                         const TextStyle& style, Color colour) {
+  Impl& m = *impl_;
+  if (!m.sdl || utf8.empty() || !(style.font_size > 0)) return;
+  const SDL_Color c = to_sdl(colour);
+  if (c.a == 0) return;
+
+  // Render at the size the text shows at on screen, in the same quarter-octave steps as sprites.
+  const glm::vec2 axis = render_detail::axis_scale(local_to_screen);
+  const float shown = std::max(axis.x, axis.y);
+  if (!std::isfinite(shown) || shown <= 0) return;
+  constexpr int max_pixel_size = 512;
+  const float wanted = style.font_size * render_detail::level_scale(render_detail::scale_level(shown));
+  const int pixel_size = static_cast<int>(std::lround(std::min(wanted, static_cast<float>(max_pixel_size))));
+  if (pixel_size < 1) return;
+  const float pixels_per_unit = static_cast<float>(pixel_size) / style.font_size;
+  const float width = std::fabs(size.x);
+  const int wrap = style.wrap && width > 0 ? std::max(1, static_cast<int>(std::floor(width * pixels_per_unit))) : 0;
+
+  render_detail::TextCache::Entry* e = m.text.get(utf8, pixel_size, wrap, style.h_align);
+  if (!e) return;
+  TextureData& data = e->data;
+  const glm::vec2 text_size(data.width / pixels_per_unit, data.height / pixels_per_unit);
+  const glm::vec2 lo = -pivot * size;
+  const glm::vec2 hi = lo + size;
+  glm::vec2 at;  // bottom-left of the text block, local units
+  switch (style.h_align) {
+    case HAlign::left: at.x = lo.x; break;
+    case HAlign::centre: at.x = lo.x + (size.x - text_size.x) * 0.5f; break;
+    case HAlign::right: at.x = hi.x - text_size.x; break;
+  }
+  switch (style.v_align) {
+    case VAlign::top: at.y = hi.y - text_size.y; break;
+    case VAlign::middle: at.y = lo.y + (size.y - text_size.y) * 0.5f; break;
+    case VAlign::bottom: at.y = lo.y; break;
+  }
+  auto corners = render_detail::box_corners(local_to_screen, at, at + text_size);
+  const bool upright = is_upright(local_to_screen);
+  if (upright && local_to_screen[0][0] > 0 && local_to_screen[1][1] > 0 &&
+      std::fabs(axis.x * text_size.x - data.width) < 0.5f && std::fabs(axis.y * text_size.y - data.height) < 0.5f) {
+    // Shown at its raster size: snap to whole pixels so glyphs are copied, not resampled.
+    const glm::vec2 top_left(std::round(corners[3].x), std::round(corners[3].y));
+    const glm::vec2 extent(static_cast<float>(data.width), static_cast<float>(data.height));
+    corners = {top_left + glm::vec2(0, extent.y), top_left + extent, top_left + glm::vec2(extent.x, 0), top_left};
+  }
+  if (!finite(corners)) return;
+  if (m.own_raster)
+    render_detail::soft_draw_quad(m.soft_target(), corners, full_uv, data.soft.get(), c);
+  else
+    submit_quad(m.sdl, m.software, &data, upright, corners, full_uv, c);
+}
+
+}  // namespace engine
