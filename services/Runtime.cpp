@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
@@ -32,6 +33,15 @@ void install_hook() {
 
 Services& install(std::unique_ptr<Services> services) {
   slot() = std::move(services);
+  // AppLovin addresses its event texts to a scene object by name, as a named message.
+  slot()->applovin().set_event_sink([](const std::string& receiver, const std::string& event) {
+    engine::SceneObject* target = engine::SceneObject::find(receiver);
+    if (!target) {
+      engine::log::warningf("AppLovin event {} for '{}' dropped: no such object", event, receiver);
+      return;
+    }
+    target->send_message("onAppLovinEventReceived", event);
+  });
   install_hook();
   return *slot();
 }

@@ -53,6 +53,7 @@ Services::Services(ServiceConfig config, Overrides overrides) : config_(std::mov
                                  : std::make_unique<ads::DesktopAppLovin>(stage_, config_.applovin, offline);
   velto_ = overrides.velto ? std::move(overrides.velto)
                            : std::make_unique<ads::DesktopVelto>(stage_, config_.velto, offline);
+  pinger_ = overrides.pinger ? std::move(overrides.pinger) : make_desktop_pinger();
   engine::log::infof("Services: started (data folder {}, network {})", config_.data_dir.string(),
                      network_state_name(config_.network));
 }

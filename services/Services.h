@@ -18,6 +18,7 @@
 #include "services/ads/AdMob.h"
 #include "services/ads/AppLovin.h"
 #include "services/ads/TestAdStage.h"
+#include "services/Pinger.h"
 #include "services/ads/Velto.h"
 
 namespace services {
@@ -35,6 +36,7 @@ class Services {
     std::unique_ptr<ads::AdMob> admob;
     std::unique_ptr<ads::AppLovin> applovin;
     std::unique_ptr<ads::Velto> velto;
+    std::unique_ptr<Pinger> pinger;
     Fetcher fetcher;                      // downloads the remote settings; default: engine::net::Http
     std::function<double()> unix_clock;   // wall clock in unix seconds; default: the system clock
   };
@@ -57,6 +59,7 @@ class Services {
   ads::AdMob& admob() { return *admob_; }
   ads::AppLovin& applovin() { return *applovin_; }
   ads::Velto& velto() { return *velto_; }
+  Pinger& pinger() { return *pinger_; }
 
   // What the render layer draws for the desktop test networks, and their close button.
   ads::TestAdStage& ad_stage() { return stage_; }
@@ -80,6 +83,7 @@ class Services {
   std::unique_ptr<ads::AdMob> admob_;
   std::unique_ptr<ads::AppLovin> applovin_;
   std::unique_ptr<ads::Velto> velto_;
+  std::unique_ptr<Pinger> pinger_;
   bool warned_bad_dt_ = false;
 };
 

@@ -1,0 +1,11 @@
+#include "game/Register.h"
+
+#include "game/ads/Register.h"
+
+namespace game {
+
+void register_all() { ads::register_types(); }
+
+void reset_class_state() { ads::reset_class_state(); }
+
+}  // namespace game

@@ -1,0 +1,232 @@
+#include "game/ads/IntitializeAdmobAds_Kiv.h"
+
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "game/ads/AdCallbacks.h"
+#include "game/ads/AdsTypes.h"
+#include "game/ads/AssignAdIds_Kiv.h"
+#include "services/Runtime.h"
+
+namespace game {
+
+using services::ads::AdEvent;
+using services::ads::AdEventType;
+
+std::shared_ptr<services::ads::AdMobBanner> IntitializeAdmobAds_Kiv::bannerView;
+bool IntitializeAdmobAds_Kiv::bannerDestroyed = false;
+std::shared_ptr<services::ads::AdMobInterstitial> IntitializeAdmobAds_Kiv::interstitial;
+services::ads::AdMobRewardedVideo* IntitializeAdmobAds_Kiv::rewardBasedVideo = nullptr;
+engine::Ref<IntitializeAdmobAds_Kiv> IntitializeAdmobAds_Kiv::_instance;
+
+namespace {
+
+constexpr const char* no_function = "function not set";
+
+services::ads::AdMob& admob() { return services::current().admob(); }
+
+// Interstitial and rewarded requests are marked child-directed; banner requests are not.
+services::ads::AdRequest child_directed() { return {true}; }
+
+// The shared log lines of banner and interstitial events; false for events without one here.
+void log_common_event(const AdEvent& e) {
+  switch (e.type) {
+    case AdEventType::loaded: engine::log::info("HandleAdLoaded event received"); break;
+    case AdEventType::failed_to_load:
+      engine::log::info("HandleFailedToReceiveAd event received with message: " + e.message);
+      break;
+    case AdEventType::opening: engine::log::info("HandleAdOpened event received"); break;
+    case AdEventType::closed: engine::log::info("HandleAdClosed event received"); break;
+    case AdEventType::leaving_application: engine::log::info("HandleAdLeavingApplication event received"); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void IntitializeAdmobAds_Kiv::reflect(engine::TypeBuilder<IntitializeAdmobAds_Kiv>& t) {
+  t.op("RequestAdmobInterstitial", &IntitializeAdmobAds_Kiv::RequestAdmobInterstitial);
+  t.op("LoadInterstitialAd", &IntitializeAdmobAds_Kiv::LoadInterstitialAd);
+  t.op("ShowAdmobInterstialAd", &IntitializeAdmobAds_Kiv::ShowAdmobInterstialAd);
+  t.op("RequestBanner", &IntitializeAdmobAds_Kiv::RequestBanner);
+  t.op("ShowBanner", &IntitializeAdmobAds_Kiv::ShowBanner);
+  t.op("HideBanner", &IntitializeAdmobAds_Kiv::HideBanner);
+  t.op("DestoryBanner", &IntitializeAdmobAds_Kiv::DestoryBanner);
+  t.op("CallRewardBasedVideo", &IntitializeAdmobAds_Kiv::CallRewardBasedVideo);
+  t.op("LoadRewardBasedVideo", &IntitializeAdmobAds_Kiv::LoadRewardBasedVideo);
+  t.op("ShowRewardedAds", &IntitializeAdmobAds_Kiv::ShowRewardedAds);
+  t.routine("CallBanner", &IntitializeAdmobAds_Kiv::CallBanner);
+}
+
+void IntitializeAdmobAds_Kiv::reset_class_state() {
+  bannerView.reset();
+  bannerDestroyed = false;
+  interstitial.reset();
+  rewardBasedVideo = nullptr;
+  _instance = nullptr;
+}
+
+void IntitializeAdmobAds_Kiv::awake() { _instance = this; }
+
+void IntitializeAdmobAds_Kiv::start() {
+  engine::guarded(*this, no_function, [this] {
+    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    admob().initialize([self] {
+      IntitializeAdmobAds_Kiv* me = self.get();
+      if (!me) return;
+      engine::guarded(*me, no_function, [me] {
+        engine::log::info("Initialized Admobe here ");
+        me->start_routine(me->CallBanner(), "CallBanner");
+        me->RequestAdmobInterstitial();
+        me->CallRewardBasedVideo();
+      });
+    });
+  });
+}
+
+engine::Routine<> IntitializeAdmobAds_Kiv::CallBanner() {
+  while (!bannerView) {
+    engine::log::info("Banner view is null in  IntitializeAdmobAds_Kiv");
+    co_await engine::seconds(1);
+    if (AssignAdIds_Kiv::instance->banners_wanted()) {
+      engine::log::info("showbanner is matched in  IntitializeAdmobAds_Kiv");
+      RequestBanner();
+    } else {
+      engine::log::info("showbanner not matched in   IntitializeAdmobAds_Kiv");
+    }
+  }
+}
+
+bool IntitializeAdmobAds_Kiv::HasAdmobInterstialAvaible() {
+  if (interstitial && interstitial->is_loaded()) return true;
+  LoadInterstitialAd();
+  return false;
+}
+
+void IntitializeAdmobAds_Kiv::ShowAdmobInterstialAd() {
+  if (interstitial) interstitial->show();
+}
+
+void IntitializeAdmobAds_Kiv::RequestAdmobInterstitial() {
+  engine::guarded(*this, no_function, [this] {
+    interstitial = admob().create_interstitial(AssignAdIds_Kiv::instance->admobInterstial);
+    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    interstitial->set_listener([self](const AdEvent& e) {
+      if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_interstitial_event(e);
+      else log_common_event(e);
+    });
+    interstitial->load(child_directed());
+  });
+}
+
+void IntitializeAdmobAds_Kiv::LoadInterstitialAd() { interstitial = CreateAndLoad(); }
+
+std::shared_ptr<services::ads::AdMobInterstitial> IntitializeAdmobAds_Kiv::CreateAndLoad() {
+  // No event handlers: only the first interstitial of a run reports its closing.
+  auto ad = admob().create_interstitial(AssignAdIds_Kiv::instance->admobInterstial);
+  ad->load(child_directed());
+  return ad;
+}
+
+void IntitializeAdmobAds_Kiv::on_interstitial_event(const AdEvent& e) {
+  if (e.type == AdEventType::closed) {
+    send_ad_result(InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter, "AdWatched");
+    LoadInterstitialAd();
+  }
+  log_common_event(e);
+}
+
+void IntitializeAdmobAds_Kiv::on_banner_event(const AdEvent& e) { log_common_event(e); }
+
+void IntitializeAdmobAds_Kiv::RequestBanner() {
+  try {
+    const AssignAdIds_Kiv& hub = *AssignAdIds_Kiv::instance;
+    const auto size = hub.bannerType == static_cast<int>(BannerType::Simple_Banner) ? services::ads::BannerSize::standard
+                                                                                    : services::ads::BannerSize::smart;
+    const int pos = hub.adsPosition >= 0 && hub.adsPosition <= 6 ? hub.adsPosition : 1;
+    bannerView = admob().create_banner(hub.admobBanner, size, static_cast<services::ads::BannerPosition>(pos));
+    bannerDestroyed = false;
+    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    bannerView->set_listener([self](const AdEvent& e) {
+      if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_banner_event(e);
+      else log_common_event(e);
+    });
+    bannerView->load(services::ads::AdRequest{});
+    bannerView->show();
+  } catch (const std::exception& ex) {
+    engine::log::info(std::string("Exception in requestion banner with msseage ") + ex.what());
+    engine::guarded(*this, no_function, [&] { throw; });  // hands the same failure to the report hook
+  }
+}
+
+void IntitializeAdmobAds_Kiv::ShowBanner() {
+  engine::guarded(*this, no_function, [] {
+    if (bannerView) bannerView->show();
+  });
+}
+
+void IntitializeAdmobAds_Kiv::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+void IntitializeAdmobAds_Kiv::DestoryBanner() {
+  engine::guarded(*this, no_function, [] {
+    if (bannerView) {
+      bannerView->destroy();
+      bannerDestroyed = true;
+    }
+  });
+}
+
+void IntitializeAdmobAds_Kiv::CallRewardBasedVideo() {
+  engine::guarded(*this, no_function, [this] {
+    rewardBasedVideo = &admob().rewarded_video();
+    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    rewardBasedVideo->set_listener([self](const AdEvent& e) {
+      if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_rewarded_event(e);
+    });
+    rewardBasedVideo->load(child_directed(), AssignAdIds_Kiv::instance->admobRewarded);
+  });
+}
+
+void IntitializeAdmobAds_Kiv::LoadRewardBasedVideo() {
+  engine::guarded(*this, no_function, [] {
+    if (!rewardBasedVideo) rewardBasedVideo = &admob().rewarded_video();
+    rewardBasedVideo->load(child_directed(), AssignAdIds_Kiv::instance->admobRewarded);
+  });
+}
+
+bool IntitializeAdmobAds_Kiv::HasRewardedAvaiable() { return rewardBasedVideo && rewardBasedVideo->is_loaded(); }
+
+void IntitializeAdmobAds_Kiv::ShowRewardedAds() {
+  if (rewardBasedVideo) rewardBasedVideo->show();
+}
+
+void IntitializeAdmobAds_Kiv::on_rewarded_event(const AdEvent& e) {
+  using engine::log::info;
+  auto& target = WatchRewardedVideoAd_Kiv::callBackObject;
+  switch (e.type) {
+    case AdEventType::loaded: info("HandleRewardBasedVideoLoaded event received"); break;
+    case AdEventType::failed_to_load:
+      engine::guarded(*this, no_function, [&] {
+        send_ad_result(target, "RewardedVideoFailed");
+        info("HandleRewardBasedVideoFailedToLoad event received with message: " + e.message);
+      });
+      break;
+    case AdEventType::opening: info("HandleRewardBasedVideoOpened event received"); break;
+    case AdEventType::started: info("HandleRewardBasedVideoStarted event received"); break;
+    case AdEventType::rewarded:
+      engine::guarded(*this, no_function, [&] {
+        send_ad_result(target, "VideoWatches");
+        info(fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", e.reward_amount, e.reward_type));
+        LoadRewardBasedVideo();
+      });
+      break;
+    case AdEventType::closed:
+      send_ad_result(target, "RewardedVideoFailed");
+      info("HandleRewardBasedVideoClosed event received");
+      break;
+    case AdEventType::leaving_application: info("HandleRewardBasedVideoLeftApplication event received"); break;
+  }
+}
+
+}  // namespace game

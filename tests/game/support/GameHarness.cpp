@@ -1,0 +1,50 @@
+#include "GameHarness.h"
+
+#include "engine/core/World.h"
+#include "engine/net/Reachability.h"
+#include "game/Register.h"
+#include "services/Runtime.h"
+
+namespace testing_support {
+
+GameHarness::GameHarness(std::filesystem::path content) : Harness(std::move(content)) {
+  game::register_all();
+  game::reset_class_state();
+  services::Services::Overrides o;
+  auto a = std::make_unique<services::fakes::FakeAdMob>();
+  auto l = std::make_unique<services::fakes::FakeAppLovin>();
+  auto v = std::make_unique<services::fakes::FakeVelto>();
+  auto p = std::make_unique<services::fakes::FakePinger>();
+  auto r = std::make_unique<services::fakes::FakeRemoteSettings>();
+  auto t = std::make_unique<services::fakes::FakeToasts>();
+  auto an = std::make_unique<services::fakes::FakeAnalytics>();
+  auto li = std::make_unique<services::fakes::FakeLinks>();
+  admob = a.get();
+  applovin = l.get();
+  velto = v.get();
+  pinger = p.get();
+  remote = r.get();
+  toasts = t.get();
+  analytics = an.get();
+  links = li.get();
+  o.admob = std::move(a);
+  o.applovin = std::move(l);
+  o.velto = std::move(v);
+  o.pinger = std::move(p);
+  o.remote_settings = std::move(r);
+  o.toasts = std::move(t);
+  o.analytics = std::move(an);
+  o.links = std::move(li);
+  services::ServiceConfig config;
+  config.data_dir = data_dir();
+  services::install(std::make_unique<services::Services>(config, std::move(o)));
+  engine::net::force_reachability(engine::net::Reachability::reachable);
+}
+
+GameHarness::~GameHarness() {
+  engine::World::get().clear();
+  game::reset_class_state();
+  services::stop();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,29 @@
+#pragma once
+// A headless game for gameplay tests: the engine harness plus every game type registered, the
+// class-wide state of the game cleared, and services built from scriptable doubles.
+
+#include <memory>
+
+#include "Harness.h"
+#include "services/fakes/FakeAds.h"
+#include "services/fakes/FakePinger.h"
+#include "services/fakes/FakeServices.h"
+
+namespace testing_support {
+
+class GameHarness : public Harness {
+ public:
+  explicit GameHarness(std::filesystem::path content = {});
+  ~GameHarness();
+
+  services::fakes::FakeAdMob* admob = nullptr;
+  services::fakes::FakeAppLovin* applovin = nullptr;
+  services::fakes::FakeVelto* velto = nullptr;
+  services::fakes::FakePinger* pinger = nullptr;
+  services::fakes::FakeRemoteSettings* remote = nullptr;
+  services::fakes::FakeToasts* toasts = nullptr;
+  services::fakes::FakeAnalytics* analytics = nullptr;
+  services::fakes::FakeLinks* links = nullptr;
+};
+
+}  // namespace testing_support
