@@ -1,3 +1,5 @@
 #include "Types.h"
 
-void register_types() {}
+#include "engine/ui/Ui.h"
+
+void register_types() { engine::ui::register_all(); }

@@ -1,4 +1,9 @@
 // playrooms: the game's executable.
+//
+// Exit codes: 0 a run that ended as asked; 1 content that cannot be played, a window that cannot
+// open or a screenshot that could not be written; 2 a bad command line or input script.
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,11 +13,13 @@
 #include "engine/app/Config.h"
 #include "engine/app/ContentCheck.h"
 #include "engine/app/Engine.h"
+#include "engine/app/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -33,6 +40,32 @@ int run_check() {
   return r.problems.empty() ? 0 : 1;
 }
 
+bool write_screenshot(const std::filesystem::path& file) {
+  engine::Renderer* r = engine::Engine::renderer();
+  if (!r) {
+    engine::log::errorf("No frame was drawn, so no screenshot is written to {}", file.string());
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const engine::Image frame = r->capture();
+  if (frame.empty() || !frame.write_png(file)) {
+    engine::log::errorf("The screenshot could not be written to {}", file.string());
+    return false;
+  }
+  engine::log::infof("Screenshot written to {}", file.string());
+  return true;
+}
+
+// Seconds since the previous call (real time, for windowed play).
+double real_frame_seconds() {
+  static Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+  last = now;
+  return dt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,10 +83,23 @@ int main(int argc, char** argv) {
   if (o.log) engine::log::set_file(*o.log);
   if (o.config) engine::Config::load(*o.config);
 
+  std::optional<engine::InputScript> script;
+  if (o.script && !o.check) {
+    script = engine::InputScript::load(*o.script, error);
+    if (!script) {
+      engine::log::errorf("Input script rejected: {}", error);
+      return 2;
+    }
+  }
+
   register_types();
   engine::EngineOptions eo;
   eo.content = find_content(o, argv[0]);
   eo.headless = o.headless || o.check;
+  eo.render = !o.check;
+  eo.window_width = o.window_w;
+  eo.window_height = o.window_h;
+  eo.fullscreen = o.fullscreen;
   eo.seed = o.seed;
   if (o.data_dir) eo.data_dir = *o.data_dir;
   const bool content_ok = engine::Engine::start(eo);
@@ -61,6 +107,11 @@ int main(int argc, char** argv) {
     const int rc = content_ok ? run_check() : 1;
     engine::Engine::stop();
     return rc;
+  }
+  if (!eo.headless && !engine::Engine::renderer()) {
+    engine::log::error("No window could be opened; run with --headless to play without one");
+    engine::Engine::stop();
+    return 1;
   }
   if (!content_ok || engine::Project::scenes().empty()) {
     engine::log::errorf("No playable content in {}", eo.content.string());
@@ -75,11 +126,38 @@ int main(int argc, char** argv) {
   }
   if (o.scene && *o.scene != engine::Project::scenes().front().name) engine::SceneManager::load_scene(*o.scene);
 
-  const double frame = 1.0 / 60.0;
-  while (!o.seconds || engine::Time::time() < *o.seconds - 1e-9) {
-    engine::World::get().frame(frame);
-    if (!o.seconds && o.headless && engine::Time::unscaled_time() > 3600) break;  // a headless run never runs forever
+  // A run with a script or --seconds ends when both are through; otherwise it plays until closed
+  // (a headless run stops after an hour of play).
+  const bool bounded = script || o.seconds;
+  int rc = 0;
+  constexpr double fixed_frame = 1.0 / 60.0;
+  real_frame_seconds();
+  while (!engine::Engine::quit_requested()) {
+    if (script) {
+      script->before_frame();
+      if (script->failed()) {
+        engine::log::errorf("Input script stopped at {}", script->error());
+        rc = 2;
+        break;
+      }
+    }
+    double dt = fixed_frame;
+    if (!eo.headless) {
+      dt = real_frame_seconds();
+      if (dt < fixed_frame * 0.5) {  // no vsync: do not spin faster than ~120 frames a second
+        SDL_Delay(static_cast<Uint32>((fixed_frame * 0.5 - dt) * 1000.0));
+        dt += real_frame_seconds();
+      }
+    }
+    engine::World::get().frame(dt);
+    if (script) script->after_frame(engine::Engine::renderer());
+    const bool script_done = !script || script->done();
+    const bool time_done = !o.seconds || engine::Time::time() >= *o.seconds - 1e-9;
+    if (bounded && script_done && time_done) break;
+    if (!bounded && eo.headless && engine::Time::unscaled_time() > 3600) break;
   }
+  if (script && script->screenshot_failures() > 0 && rc == 0) rc = 1;
+  if (o.screenshot && !write_screenshot(*o.screenshot) && rc == 0) rc = 1;
   engine::Engine::stop();
-  return 0;
+  return rc;
 }

@@ -23,8 +23,9 @@ function(playrooms_test name)
   add_executable(${name} ${ARG_SOURCES})
   playrooms_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Semicolons separate list items here, so the three variables are escaped to stay one list.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "PLAYROOMS_CONTENT=${PROJECT_SOURCE_DIR}/content;PLAYROOMS_SOURCE=${PROJECT_SOURCE_DIR};PLAYROOMS_BINARY=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "PLAYROOMS_CONTENT=${PROJECT_SOURCE_DIR}/content\;PLAYROOMS_SOURCE=${PROJECT_SOURCE_DIR}\;PLAYROOMS_BINARY=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # A Google Benchmark program (built with the project, run by hand or by scripts/bench).

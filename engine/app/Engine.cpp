@@ -8,14 +8,28 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 namespace {
 
-std::filesystem::path& data_path() {
-  static std::filesystem::path p;
-  return p;
+struct EngineState {
+  std::filesystem::path data;
+  Renderer renderer;
+  bool started_renderer = false;
+  bool windowed = false;  // SDL events are polled only when there is a window
+  bool quit = false;
+};
+
+EngineState& engine_state() {
+  static EngineState s;
+  return s;
 }
 
 std::filesystem::path default_data_dir() {
@@ -27,6 +41,16 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::current_path() / "playrooms-data";
 }
 
+SdlInputMapping window_mapping() {
+  SdlInputMapping m;
+  m.mouse_to_logical = [](glm::vec2 p) { return glm::vec2(p.x, static_cast<float>(logical_height) - p.y); };
+  m.touch_to_logical = [](glm::vec2 n) {
+    const Renderer& r = engine_state().renderer;
+    return r.window_to_logical(n * glm::vec2(r.window_size()));
+  };
+  return m;
+}
+
 }  // namespace
 
 void Engine::install_frame_hooks() {
@@ -34,27 +58,81 @@ void Engine::install_frame_hooks() {
   if (installed) return;
   installed = true;
   World& w = World::get();
+  w.add_hook(Phase::input, "input", [] {
+    if (engine_state().windowed) {
+      static const SdlInputMapping mapping = window_mapping();
+      pump_sdl_events(mapping);
+    }
+    Input::process_events();
+  });
+  w.add_hook(Phase::input, "ui events", [] {
+    ui::prepare_frame();
+    ui::EventSystem::process();
+  });
+  w.add_hook(Phase::late, "ui layout", [] { ui::prepare_frame(); });
+  w.add_hook(Phase::render, "render", [] {
+    if (Renderer* r = ui::renderer()) ui::render_frame(*r);
+  });
   w.add_hook(Phase::end_of_frame, "scenes", [] { SceneManager::process(); });
   w.add_hook(Phase::frame_end, "settings", [] { Settings::commit(); });
+  SceneManager::add_asset_release([] {
+    if (Renderer* r = ui::renderer()) r->release_unused();
+  });
 }
 
 bool Engine::start(const EngineOptions& options) {
+  EngineState& s = engine_state();
   if (options.seed) Random::seed(*options.seed);
   const bool project_ok = Project::load(options.content);
-  data_path() = options.data_dir.empty() ? default_data_dir() : options.data_dir;
-  if (!Settings::open(data_path()))
-    log::errorf("Stored settings cannot be kept in {}: this run keeps them in memory only", data_path().string());
+  s.data = options.data_dir.empty() ? default_data_dir() : options.data_dir;
+  if (!Settings::open(s.data))
+    log::errorf("Stored settings cannot be kept in {}: this run keeps them in memory only", s.data.string());
+  Input::reset();
+  ui::EventSystem::reset();
+  s.quit = false;
+  s.windowed = false;
+  ui::set_renderer(nullptr);
+  if (options.render) {
+    RendererOptions ro;
+    ro.headless = options.headless;
+    ro.width = options.window_width;
+    ro.height = options.window_height;
+    ro.fullscreen = options.fullscreen;
+    ro.headless_window_size = options.offscreen_window;
+    if (s.renderer.init(ro)) {
+      ui::set_renderer(&s.renderer);
+      s.windowed = !options.headless;
+      s.started_renderer = true;
+    } else {
+      log::error("The renderer could not start: nothing will be drawn");
+    }
+  }
   install_frame_hooks();
   return project_ok;
 }
 
 void Engine::stop() {
+  EngineState& s = engine_state();
   World::get().clear();
   SceneLoader::clear_prefabs();
   SceneManager::reset();
   Settings::close();
+  ui::set_renderer(nullptr);
+  if (s.started_renderer) s.renderer.shutdown();
+  s.started_renderer = false;
+  s.windowed = false;
+  Input::reset();
+  ui::EventSystem::reset();
 }
 
-const std::filesystem::path& Engine::data_dir() { return data_path(); }
+const std::filesystem::path& Engine::data_dir() { return engine_state().data; }
+
+Renderer* Engine::renderer() {
+  EngineState& s = engine_state();
+  return s.started_renderer && s.renderer.ready() ? &s.renderer : nullptr;
+}
+
+void Engine::request_quit() { engine_state().quit = true; }
+bool Engine::quit_requested() { return engine_state().quit || Input::quit_requested(); }
 
 }  // namespace engine

@@ -10,13 +10,18 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Ui.h"
 
 namespace testing_support {
 
 std::filesystem::path source_dir() {
   const char* s = std::getenv("PLAYROOMS_SOURCE");
-  return s ? std::filesystem::path(s) : std::filesystem::current_path();
+  return s ? std::filesystem::path(s) : std::filesystem::path(PLAYROOMS_SOURCE_DIR);
 }
 
 std::filesystem::path content_dir() {
@@ -24,16 +29,30 @@ std::filesystem::path content_dir() {
   return c ? std::filesystem::path(c) : source_dir() / "content";
 }
 
-Harness::Harness(std::filesystem::path content) {
+Harness::Harness(std::filesystem::path content) : Harness(HarnessOptions{std::move(content)}) {}
+
+Harness::Harness(const HarnessOptions& options) {
   engine::log::set_console(std::getenv("PLAYROOMS_TEST_LOG") != nullptr);
   engine::Engine::install_frame_hooks();
+  engine::ui::register_all();
   engine::World::get().clear();
   engine::SceneLoader::clear_prefabs();
   engine::SceneManager::reset();
   engine::Time::reset();
   engine::Time::set_time_scale(1);
-  if (content.empty()) content = content_dir();
+  engine::Input::reset();
+  engine::ui::EventSystem::reset();
+  std::filesystem::path content = options.content.empty() ? content_dir() : options.content;
   if (!engine::Project::load(content)) engine::Project::set_content_root(content);
+  engine::ui::set_renderer(nullptr);
+  if (options.render) {
+    renderer_ = std::make_unique<engine::Renderer>();
+    engine::RendererOptions ro;
+    ro.headless = true;
+    ro.headless_window_size = options.window;
+    if (renderer_->init(ro)) engine::ui::set_renderer(renderer_.get());
+    else ADD_FAILURE() << "the offscreen renderer did not start";
+  }
   std::random_device rd;
   data_dir_ = std::filesystem::temp_directory_path() / ("playrooms-test-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(data_dir_);
@@ -45,6 +64,10 @@ Harness::~Harness() {
   engine::SceneLoader::clear_prefabs();
   engine::SceneManager::reset();
   engine::Settings::close();
+  engine::ui::set_renderer(nullptr);
+  renderer_.reset();
+  engine::Input::reset();
+  engine::ui::EventSystem::reset();
   std::error_code ec;
   std::filesystem::remove_all(data_dir_, ec);
 }
@@ -68,6 +91,62 @@ void Harness::advance(double seconds) {
   const double end = engine::Time::unscaled_time() + seconds - 1e-9;
   while (engine::Time::unscaled_time() < end) frame();
 }
+
+bool Harness::run(std::vector<engine::ScriptStep> steps) {
+  engine::InputScript script(std::move(steps));
+  for (int guard = 0; !script.done() && guard < 1'000'000; ++guard) {
+    script.before_frame();
+    if (script.failed()) break;
+    frame();
+    script.after_frame(renderer_.get());
+  }
+  if (script.failed()) ADD_FAILURE() << script.error();
+  return !script.failed();
+}
+
+void Harness::tap(const engine::ScriptTarget& t) { run({engine::ScriptStep::pointer(engine::ScriptStep::Kind::tap, t)}); }
+void Harness::press(const engine::ScriptTarget& t) {
+  run({engine::ScriptStep::pointer(engine::ScriptStep::Kind::press, t)});
+}
+void Harness::move(const engine::ScriptTarget& t) { run({engine::ScriptStep::pointer(engine::ScriptStep::Kind::move, t)}); }
+void Harness::release(const engine::ScriptTarget& t) {
+  run({engine::ScriptStep::pointer(engine::ScriptStep::Kind::release, t)});
+}
+void Harness::drag(const engine::ScriptTarget& from, const engine::ScriptTarget& to, double seconds) {
+  run({engine::ScriptStep::drag(from, to, seconds)});
+}
+
+void Harness::key(std::string_view name) {
+  engine::ScriptStep s;
+  s.kind = engine::ScriptStep::Kind::key;
+  s.text = std::string(name);
+  run({s});
+}
+
+void Harness::focus(bool gained) {
+  engine::ScriptStep s;
+  s.kind = engine::ScriptStep::Kind::focus;
+  s.on = gained;
+  run({s});
+}
+
+engine::Image Harness::capture() const {
+  if (!renderer_) {
+    ADD_FAILURE() << "capture() needs a harness with render on";
+    return {};
+  }
+  return renderer_->capture();
+}
+
+engine::Image Harness::capture_window() const {
+  if (!renderer_) {
+    ADD_FAILURE() << "capture_window() needs a harness with render on";
+    return {};
+  }
+  return renderer_->capture_window();
+}
+
+engine::Rgb8 Harness::pixel(const engine::Image& image, int x, int y) { return image.get_pixel(x, image.height() - 1 - y); }
 
 }  // namespace testing_support
 

@@ -1,0 +1,17 @@
+#pragma once
+// The scene-object layer of the presentation: registration and the per-frame work.
+
+#include "engine/render/Renderer.h"
+
+namespace engine::ui {
+
+// Registers Camera, Canvas, Image, Text, SpriteRenderer, Button, ScrollRect and LayoutGroup (safe twice).
+void register_all();
+// Lays out groups and places screen-space canvases at their cameras; run before presses are
+// tested and before drawing.
+void prepare_frame();
+// Draws one frame: cameras in depth order clear (or not), then their canvases and world sprites
+// in sorting order; presents it.
+void render_frame(Renderer& renderer);
+
+}  // namespace engine::ui

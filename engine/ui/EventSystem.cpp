@@ -1,0 +1,187 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "DrawList.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace engine::ui {
+namespace {
+
+struct Press {
+  bool active = false;
+  glm::vec2 start{0, 0}, last{0, 0};
+  std::vector<Ref<SceneObject>> chain;  // hit element up to its canvas: told on_pointer_down/up
+  Ref<Button> button;                   // clicks on release over the same button
+  Ref<ScrollRect> scroll;               // takes the press over as a drag
+  bool dragging = false;
+  bool pointer_inside = false;
+  bool world = false;
+};
+
+struct State {
+  Press press;
+  Ref<SceneObject> selected;
+  float threshold = 10.0f;
+  bool warned_no_camera = false;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+detail::DrawList& scratch_list() {
+  static detail::DrawList list;
+  return list;
+}
+
+Graphic* hit(glm::vec2 screen) {
+  detail::DrawList& list = scratch_list();
+  detail::build_draw_list(list);
+  return detail::hit_test(list, screen);
+}
+
+template <class T>
+T* nearest(SceneObject* from) {
+  for (SceneObject* o = from; o; o = o->parent())
+    for (T* c : o->get_components<T>())
+      if (c->is_active_and_enabled()) return c;
+  return nullptr;
+}
+
+void tell(const std::vector<Ref<SceneObject>>& chain, bool down) {
+  std::vector<Ref<Behaviour>> list;
+  for (const auto& ref : chain)
+    if (SceneObject* o = ref.get())
+      for (const auto& c : o->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->is_active_and_enabled()) list.emplace_back(b);
+  for (auto& ref : list) {
+    Behaviour* b = ref.get();
+    if (!b || !b->is_active_and_enabled()) continue;
+    if (down) World::get().call(*b, "on_pointer_down", [&] { b->on_pointer_down(); });
+    else World::get().call(*b, "on_pointer_up", [&] { b->on_pointer_up(); });
+  }
+}
+
+void tell_world(PointerPhase phase, glm::vec2 screen) {
+  const auto& handler = Input::world_pointer_handler();
+  if (!handler) return;
+  Camera* cam = Camera::main();
+  if (!cam) {
+    if (!state().warned_no_camera) log::warning("EventSystem: no main camera, presses cannot reach world objects");
+    state().warned_no_camera = true;
+    return;
+  }
+  const glm::vec3 w = cam->screen_to_world({screen, 0});
+  handler(phase, {w.x, w.y});
+}
+
+void on_press(glm::vec2 pos) {
+  State& s = state();
+  Press p;
+  p.active = true;
+  p.start = p.last = pos;
+  Graphic* g = hit(pos);
+  bool ui_takes = false;
+  if (g) {
+    SceneObject* element = &g->object();
+    Canvas* canvas = element->get_component_in_parent<Canvas>();
+    for (SceneObject* o = element; o; o = o->parent()) {
+      p.chain.emplace_back(o);
+      if (canvas && o == &canvas->root_canvas()->object()) break;
+    }
+    Button* button = nearest<Button>(element);
+    ScrollRect* scroll = nearest<ScrollRect>(element);
+    p.button = button;
+    p.scroll = scroll;
+    if (scroll) scroll->stop_movement();  // a finger on a flung list holds it
+    p.pointer_inside = button != nullptr;
+    ui_takes = button || scroll;
+    if (!button || s.selected.get() != &button->object()) s.selected = nullptr;
+    if (button && button->is_interactable()) s.selected = &button->object();
+  } else {
+    s.selected = nullptr;
+  }
+  p.world = !ui_takes;
+  s.press = p;
+  tell(s.press.chain, true);
+  if (s.press.world) tell_world(PointerPhase::down, pos);
+}
+
+void on_hold(glm::vec2 pos) {
+  Press& p = state().press;
+  if (!p.active) return;
+  if (p.world) tell_world(PointerPhase::drag, pos);
+  ScrollRect* scroll = p.scroll.get();
+  if (scroll && !p.dragging && glm::length(pos - p.start) >= state().threshold && scroll->is_active_and_enabled()) {
+    p.dragging = scroll->begin_drag(pos);
+    if (p.dragging && p.button) {
+      // The drag takes the press over: the button under it neither clicks nor looks pressed.
+      auto chain = std::move(p.chain);
+      p.chain.clear();
+      p.button = nullptr;
+      tell(chain, false);
+    }
+  }
+  if (p.dragging && pos != p.last) {
+    if (ScrollRect* sr = p.scroll.get()) sr->drag(pos);
+  }
+  if (Button* b = p.button.get()) {
+    Graphic* g = hit(pos);
+    p.pointer_inside = g && nearest<Button>(&g->object()) == b;
+  }
+  p.last = pos;
+}
+
+void on_release(glm::vec2 pos) {
+  State& s = state();
+  Press p = std::move(s.press);
+  s.press = Press{};
+  if (!p.active) return;
+  if (p.dragging)
+    if (ScrollRect* sr = p.scroll.get()) sr->end_drag(pos);
+  tell(p.chain, false);
+  if (Button* b = p.button.get()) {
+    Graphic* g = hit(pos);
+    if (g && nearest<Button>(&g->object()) == b) b->click();
+  }
+  if (p.world) tell_world(PointerPhase::up, pos);
+}
+
+}  // namespace
+
+SceneObject* EventSystem::current_selected() { return state().selected.get(); }
+void EventSystem::set_selected(SceneObject* object) { state().selected = object; }
+
+SceneObject* EventSystem::pressed_object() {
+  const Press& p = state().press;
+  Button* b = p.button.get();
+  return b && p.pointer_inside ? &b->object() : nullptr;
+}
+
+Graphic* EventSystem::raycast(glm::vec2 screen) { return hit(screen); }
+bool EventSystem::is_pointer_over_ui() { return hit(Input::mouse_position()) != nullptr; }
+float EventSystem::drag_threshold() { return state().threshold; }
+void EventSystem::set_drag_threshold(float pixels) { state().threshold = std::max(0.0f, pixels); }
+
+void EventSystem::process() {
+  const glm::vec2 pos = Input::mouse_position();
+  if (Input::get_mouse_button_down(0)) on_press(pos);
+  else if (Input::get_mouse_button(0)) on_hold(pos);
+  else if (Input::get_mouse_button_up(0)) on_release(pos);
+}
+
+void EventSystem::reset() {
+  const float threshold = state().threshold;
+  state() = State{};
+  state().threshold = threshold;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,7 @@
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+Color Graphic::shown_color() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
+
+}  // namespace engine::ui

@@ -1,0 +1,25 @@
+#include "engine/ui/Graphics.h"
+
+#include "engine/core/Project.h"
+
+namespace engine::ui {
+namespace {
+
+Renderer*& current() {
+  static Renderer* r = nullptr;
+  return r;
+}
+
+}  // namespace
+
+void set_renderer(Renderer* renderer) { current() = renderer; }
+Renderer* renderer() { return current(); }
+
+TextureCache& textures() {
+  static TextureCache files_only;  // never attached: reads files and sizes, makes no textures
+  TextureCache& cache = current() ? current()->textures() : files_only;
+  if (cache.content_root() != Project::content_root()) cache.set_content_root(Project::content_root());
+  return cache;
+}
+
+}  // namespace engine::ui
