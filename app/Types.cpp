@@ -1,5 +1,13 @@
 #include "Types.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
+#include "game/Register.h"
 
-void register_types() { engine::ui::register_all(); }
+void register_types() {
+  engine::ui::register_all();
+  engine::register_anim_types();
+  engine::register_audio_types();
+  game::register_all();
+}

@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "Types.h"
 #include "engine/app/Config.h"
+#include "services/Runtime.h"
 #include "engine/app/ContentCheck.h"
 #include "engine/app/Engine.h"
 #include "engine/app/InputScript.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     engine::Engine::stop();
     return 1;
   }
+  services::start(engine::Config::get(), engine::Engine::data_dir());
 
   // Persistent objects of the first scene are created first, then the asked-for scene.
   if (!engine::SceneManager::load_now(engine::Project::scenes().front().name)) {
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   constexpr double fixed_frame = 1.0 / 60.0;
   real_frame_seconds();
-  while (!engine::Engine::quit_requested()) {
+  while (!engine::Engine::quit_requested() && !services::current().quit_requested()) {
     if (script) {
       script->before_frame();
       if (script->failed()) {
@@ -159,5 +161,6 @@ int main(int argc, char** argv) {
   if (script && script->screenshot_failures() > 0 && rc == 0) rc = 1;
   if (o.screenshot && !write_screenshot(*o.screenshot) && rc == 0) rc = 1;
   engine::Engine::stop();
+  services::stop();
   return rc;
 }

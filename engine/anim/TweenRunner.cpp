@@ -32,9 +32,11 @@ struct TweenRunner::Running {
   bool all_axes = true;
 
   std::optional<float> speed;
-  float duration = 0.0f;
-  float delay_left = 0.0f;
-  float elapsed = 0.0f;
+  // Kept in double: a float sum of 1/60 s frames falls short of whole seconds (60 frames give
+  // 0.9999997), which would finish every tween a frame late.
+  double duration = 0.0;
+  double delay_left = 0.0;
+  double elapsed = 0.0;
   Ease ease = Ease::linear;
   LoopType loop = LoopType::none;
   bool ignore_time_scale = false;
@@ -49,6 +51,9 @@ struct TweenRunner::Running {
 namespace {
 
 std::string context(TweenOwner owner) { return "TweenRunner (owner " + std::to_string(owner) + ")"; }
+
+// Frame times arrive as floats; a tween whose elapsed time is this close to its end has ended.
+double end_slack(double duration) { return 1e-6 * std::max(1.0, duration); }
 
 // Runs one callback; a throw is logged and reported as false.
 template <class F> bool guarded(TweenOwner owner, const char* what, F&& f) {
@@ -197,7 +202,8 @@ bool TweenRunner::begin(Running& t) {
   return true;
 }
 
-glm::vec3 TweenRunner::value_at(const Running& t, float phase) const {
+glm::vec3 TweenRunner::value_at(const Running& t, double phase_d) const {
+  const auto phase = static_cast<float>(phase_d);
   switch (t.kind) {
     case Running::Kind::value: return t.start + (t.end - t.start) * ease(t.ease, phase);
     case Running::Kind::punch: return t.start + t.punch * punch_curve(phase);
@@ -223,10 +229,11 @@ bool TweenRunner::write(Running& t, glm::vec3 value) {
   return ok;
 }
 
-void TweenRunner::advance(Running& t, float dt) {
+void TweenRunner::advance(Running& t, float dt_f) {
+  double dt = dt_f;
   if (!t.begun) {
     t.delay_left -= dt;
-    if (t.delay_left > 0.0f) return;
+    if (t.delay_left > 0.0) return;
     dt = -t.delay_left;  // the part of the frame after the delay ended
     if (!begin(t)) {
       t.dead = true;
@@ -234,9 +241,9 @@ void TweenRunner::advance(Running& t, float dt) {
     }
   }
   t.elapsed += dt;
-  const float d = t.duration;
+  const double d = t.duration;
   if (t.loop == LoopType::none) {
-    if (t.elapsed >= d) {
+    if (t.elapsed >= d - end_slack(d)) {
       // A set that stopped its own tween has cancelled the completion too.
       if (!write(t, final_value(t)) || t.dead) return;
       t.dead = true;
@@ -246,17 +253,17 @@ void TweenRunner::advance(Running& t, float dt) {
     write(t, value_at(t, t.elapsed / d));
     return;
   }
-  if (d <= 0.0f) {
+  if (d <= 0.0) {
     write(t, final_value(t));  // a zero-length loop rests on its end value
     return;
   }
-  float phase = 0.0f;
+  double phase = 0.0;
   if (t.loop == LoopType::loop) {
     t.elapsed = std::fmod(t.elapsed, d);  // kept small so long loops keep their precision
     phase = t.elapsed / d;
   } else {
-    t.elapsed = std::fmod(t.elapsed, 2.0f * d);
-    phase = t.elapsed <= d ? t.elapsed / d : 2.0f - t.elapsed / d;
+    t.elapsed = std::fmod(t.elapsed, 2.0 * d);
+    phase = t.elapsed <= d ? t.elapsed / d : 2.0 - t.elapsed / d;
   }
   write(t, value_at(t, phase));
 }
@@ -264,7 +271,7 @@ void TweenRunner::advance(Running& t, float dt) {
 void TweenRunner::update(float scaled_dt, float unscaled_dt) {
   updating_ = true;
   for (Running& t : tweens_) {
-    if (t.dead || t.paused) continue;
+    if (t.dead || t.paused || is_held(t.owner)) continue;
     advance(t, t.ignore_time_scale ? unscaled_dt : scaled_dt);
   }
   updating_ = false;
@@ -330,6 +337,7 @@ void TweenRunner::stop_all(TweenOwner owner) {
 void TweenRunner::clear() {
   for_each_alive([](Running& t) { t.dead = true; });
   cancel_completions([](const Completion&) { return true; });
+  held_.clear();
   if (!updating_) {
     tweens_.clear();
     started_while_updating_.clear();
@@ -346,6 +354,18 @@ void TweenRunner::resume(TweenOwner owner) {
   for_each_alive([&](Running& t) {
     if (t.owner == owner) t.paused = false;
   });
+}
+
+void TweenRunner::set_held(TweenOwner owner, bool held) {
+  if (owner == 0) return;
+  const auto it = std::lower_bound(held_.begin(), held_.end(), owner);
+  const bool present = it != held_.end() && *it == owner;
+  if (held && !present) held_.insert(it, owner);
+  if (!held && present) held_.erase(it);
+}
+
+bool TweenRunner::is_held(TweenOwner owner) const {
+  return !held_.empty() && std::binary_search(held_.begin(), held_.end(), owner);
 }
 
 bool TweenRunner::is_tweening(TweenOwner owner) const {
@@ -365,6 +385,17 @@ std::size_t TweenRunner::alive_count() const {
   for (const Running& t : tweens_) n += t.dead ? 0 : 1;
   for (const Running& t : started_while_updating_) n += t.dead ? 0 : 1;
   return n;
+}
+
+void TweenRunner::alive_owners(std::vector<TweenOwner>& out) const {
+  out.clear();
+  for (const auto* list : {&tweens_, &started_while_updating_}) {
+    for (const Running& t : *list) {
+      if (!t.dead && t.owner != 0) out.push_back(t.owner);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 }  // namespace engine

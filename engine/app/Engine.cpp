@@ -1,5 +1,9 @@
 #include "engine/app/Engine.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/Tweens.h"
+#include "engine/audio/Audio.h"
+
 #include <SDL2/SDL_filesystem.h>
 
 #include "engine/core/Log.h"
@@ -57,6 +61,8 @@ void Engine::install_frame_hooks() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  install_anim_hooks();
+  install_audio_hooks();
   World& w = World::get();
   w.add_hook(Phase::input, "input", [] {
     if (engine_state().windowed) {
@@ -64,6 +70,12 @@ void Engine::install_frame_hooks() {
       pump_sdl_events(mapping);
     }
     Input::process_events();
+    // Sound pauses while the game is in the background.
+    static bool focused = true;
+    if (Input::has_focus() != focused) {
+      focused = Input::has_focus();
+      Audio::set_paused(!focused);
+    }
   });
   w.add_hook(Phase::input, "ui events", [] {
     ui::prepare_frame();
@@ -107,6 +119,7 @@ bool Engine::start(const EngineOptions& options) {
       log::error("The renderer could not start: nothing will be drawn");
     }
   }
+  Audio::init(options.headless);
   install_frame_hooks();
   return project_ok;
 }
@@ -114,6 +127,8 @@ bool Engine::start(const EngineOptions& options) {
 void Engine::stop() {
   EngineState& s = engine_state();
   World::get().clear();
+  tween::clear_all();
+  Audio::shutdown();
   SceneLoader::clear_prefabs();
   SceneManager::reset();
   Settings::close();

@@ -88,6 +88,22 @@ float MixerAudio::clip_length(AudioClipId clip) const {
   return clips_[clip - 1].length;
 }
 
+void MixerAudio::unload(AudioClipId clip) {
+  if (clip == 0 || clip > clips_.size() || !clips_[clip - 1].chunk) return;
+  Mix_Chunk* chunk = clips_[clip - 1].chunk;
+  // The mixer must not read a freed chunk: halt every channel that plays it first.
+  for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
+    const int c = static_cast<int>(ch);
+    if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) {
+      Mix_HaltChannel(c);
+      channels_[ch] = Channel{};
+    }
+  }
+  Mix_FreeChunk(chunk);
+  clips_[clip - 1] = Clip{};
+  std::erase_if(by_path_, [&](const auto& entry) { return entry.second == clip; });
+}
+
 int MixerAudio::channel_of(VoiceId voice) const {
   if (voice == 0) return -1;
   for (std::size_t ch = 1; ch < channels_.size(); ++ch) {

@@ -11,6 +11,9 @@ namespace {
 
 float clamp_volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
 
+// Frame times arrive as floats; a voice this close to its clip's end has ended.
+double end_slack(double length) { return 1e-6 * std::max(1.0, length); }
+
 }  // namespace
 
 SilentAudio::SilentAudio() { voices_.reserve(32); }
@@ -37,6 +40,14 @@ float SilentAudio::clip_length(AudioClipId clip) const {
   return std::max(lengths_[clip - 1], 0.0f);
 }
 
+void SilentAudio::unload(AudioClipId clip) {
+  if (clip == 0 || clip > lengths_.size() || lengths_[clip - 1] < 0.0f) return;
+  lengths_[clip - 1] = -1.0f;  // plays nothing from now on
+  std::erase_if(by_path_, [&](const auto& entry) { return entry.second == clip; });
+  std::erase_if(voices_, [&](const Voice& v) { return v.clip == clip; });
+  if (music_.clip == clip) music_ = Voice{};
+}
+
 VoiceId SilentAudio::play(AudioClipId clip, bool loop, float volume) {
   if (clip == 0 || clip > lengths_.size() || lengths_[clip - 1] < 0.0f) return 0;
   if (voices_.size() >= static_cast<std::size_t>(kMaxVoices)) {
@@ -45,6 +56,7 @@ VoiceId SilentAudio::play(AudioClipId clip, bool loop, float volume) {
   }
   Voice v;
   v.id = next_voice_++;
+  v.clip = clip;
   v.length = lengths_[clip - 1];
   v.loop = loop;
   v.volume = clamp_volume(volume);
@@ -99,6 +111,7 @@ void SilentAudio::play_music(AudioClipId clip, bool loop, float volume) {
   music_ = Voice{};
   if (clip == 0 || clip > lengths_.size() || lengths_[clip - 1] <= 0.0f) return;
   music_.id = next_voice_++;
+  music_.clip = clip;
   music_.length = lengths_[clip - 1];
   music_.loop = loop;
   music_.volume = clamp_volume(volume);
@@ -113,9 +126,10 @@ void SilentAudio::set_music_volume(float volume) { music_.volume = clamp_volume(
 bool SilentAudio::advance(Voice& v, float dt) {
   if (v.paused) return true;
   v.position += dt;
-  if (v.position < v.length) return true;
+  if (v.position < v.length - end_slack(v.length)) return true;
   if (!v.loop) return false;
-  v.position = std::fmod(v.position, v.length);
+  v.position = std::fmod(v.position, static_cast<double>(v.length));
+  if (v.position >= v.length - end_slack(v.length)) v.position = 0.0;
   return true;
 }
 

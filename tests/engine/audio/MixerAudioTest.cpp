@@ -93,6 +93,28 @@ TEST_F(MixerAudioTest, AFailedLoadIsReportedAndPlaysNothing) {
   EXPECT_EQ(logs.count(log::Level::error), 1);
 }
 
+// Both backends: unloading silences the clip's voices and music, and the path reads afresh later.
+TEST_F(MixerAudioTest, UnloadStopsTheClipsSoundsAndForgetsIt) {
+  SilentAudio silent;
+  for (AudioBackend* backend : {static_cast<AudioBackend*>(audio.get()), static_cast<AudioBackend*>(&silent)}) {
+    SCOPED_TRACE(backend->audible() ? "mixer" : "silent");
+    const AudioClipId tone = backend->load(dir / "tone.ogg");
+    const AudioClipId other = backend->load(dir / "short.wav");
+    const VoiceId v = backend->play(tone, true, 1.0f);
+    const VoiceId keep = backend->play(other, true, 1.0f);
+    backend->play_music(tone, true, 1.0f);
+    backend->unload(tone);
+    EXPECT_FALSE(backend->is_playing(v));
+    EXPECT_FALSE(backend->music_playing());
+    EXPECT_TRUE(backend->is_playing(keep));
+    EXPECT_EQ(backend->play(tone, false, 1.0f), 0u);
+    const AudioClipId again = backend->load(dir / "tone.ogg");
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, tone);
+    EXPECT_NE(backend->play(again, false, 1.0f), 0u);
+  }
+}
+
 TEST(AudioBackendChoice, NoDeviceFallsBackToSilentWithAWarning) {
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   log::Capture logs;

@@ -4,6 +4,8 @@
 // Replace rule: starting a tween for an owner and a property (position, scale or rotation) stops
 // the owner's earlier tween of that property at once, wherever it is, without its completion
 // call; `other` tweens and tweens without an owner never replace anything.
+// A tween ends on the update at which its elapsed time reaches its duration, float frame times
+// allowed for (sixty 1/60 s frames end a 1 s tween).
 // Stopping leaves the value where it is and never calls `on_complete`, not even for a tween that
 // ended this frame and whose call is still waiting behind another tween's completion.
 // Callbacks (get, set, on_complete) that throw are logged and the runner goes on; a tween whose
@@ -44,6 +46,10 @@ class TweenRunner {
   // Freezes / thaws the owner's tweens, delays included. Tweens started later are not paused.
   void pause(TweenOwner owner);
   void resume(TweenOwner owner);
+  // Holds (or releases) every tween of the owner, also those started while it is held, apart
+  // from pause and resume: a tween of an inactive object waits until the object is shown again.
+  void set_held(TweenOwner owner, bool held);
+  bool is_held(TweenOwner owner) const;
 
   // True while the owner has a tween that has not ended or been stopped (paused and still
   // delayed tweens count).
@@ -52,6 +58,8 @@ class TweenRunner {
   bool is_running(TweenId id) const;
   // Number of tweens that have not ended or been stopped.
   std::size_t alive_count() const;
+  // The owners (not 0) that have such a tween, sorted, each once; `out` is replaced.
+  void alive_owners(std::vector<TweenOwner>& out) const;
 
  private:
   struct Running;
@@ -59,7 +67,7 @@ class TweenRunner {
   void advance(Running& tween, float dt);
   bool begin(Running& tween);
   bool write(Running& tween, glm::vec3 value);
-  glm::vec3 value_at(const Running& tween, float phase) const;
+  glm::vec3 value_at(const Running& tween, double phase) const;
   glm::vec3 final_value(const Running& tween) const;
   template <class F> void for_each_alive(F&& f);
   template <class F> bool any_alive(F&& f) const;
@@ -76,6 +84,7 @@ class TweenRunner {
   template <class F> void cancel_completions(F&& stops);
   std::vector<Completion> completions_;
   std::vector<Completion> calling_;
+  std::vector<TweenOwner> held_;  // sorted
   TweenId next_id_ = 1;
   bool updating_ = false;
 };

@@ -25,6 +25,9 @@ class AudioBackend {
   virtual AudioClipId load(const std::filesystem::path& file) = 0;
   // The clip's length in seconds; 0 for clip 0.
   virtual float clip_length(AudioClipId clip) const = 0;
+  // Frees a loaded clip: its voices (and the music, when it plays it) stop, the id plays nothing
+  // from now on, and a later load of the same path reads the file again under a new id.
+  virtual void unload(AudioClipId clip) = 0;
 
   // Starts a voice at `volume` (0..1, clamped). Clip 0 plays nothing and gives voice 0.
   virtual VoiceId play(AudioClipId clip, bool loop, float volume) = 0;

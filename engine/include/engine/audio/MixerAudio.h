@@ -25,6 +25,7 @@ class MixerAudio final : public AudioBackend {
 
   AudioClipId load(const std::filesystem::path& file) override;
   float clip_length(AudioClipId clip) const override;
+  void unload(AudioClipId clip) override;
 
   VoiceId play(AudioClipId clip, bool loop, float volume) override;
   void stop(VoiceId voice) override;

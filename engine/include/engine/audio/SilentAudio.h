@@ -17,6 +17,7 @@ class SilentAudio final : public AudioBackend {
 
   AudioClipId load(const std::filesystem::path& file) override;
   float clip_length(AudioClipId clip) const override;
+  void unload(AudioClipId clip) override;
 
   VoiceId play(AudioClipId clip, bool loop, float volume) override;
   void stop(VoiceId voice) override;
@@ -42,8 +43,10 @@ class SilentAudio final : public AudioBackend {
  private:
   struct Voice {
     VoiceId id = 0;
+    AudioClipId clip = 0;
     float length = 0.0f;    // seconds
-    float position = 0.0f;  // seconds into the clip
+    // Seconds into the clip, in double: float sums of 1/60 s frames fall short of whole seconds.
+    double position = 0.0;
     float volume = 1.0f;
     bool loop = false;
     bool paused = false;

@@ -1,0 +1,29 @@
+#include "FrameClock.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine::anim_detail {
+namespace {
+
+bool& animated() {
+  static bool done = false;
+  return done;
+}
+
+}  // namespace
+
+void mark_animated() {
+  if (World::get().in_frame()) animated() = true;  // a step run by hand between frames is no phase
+}
+void mark_frame_ended() { animated() = false; }
+
+bool before_animate_this_frame() { return World::get().in_frame() && !animated(); }
+
+float frame_delta(bool ignore_time_scale) {
+  if (ignore_time_scale) return Time::unscaled_delta_time();
+  // Inside a fixed step delta_time() is the fixed step; the animate phase uses the frame's.
+  return Time::in_fixed_step() ? Time::unscaled_delta_time() * Time::time_scale() : Time::delta_time();
+}
+
+}  // namespace engine::anim_detail
