@@ -1,0 +1,74 @@
+#include "game/shell/LoadingHandeler_Kiv.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "game/ads/AssignAdIds_Kiv.h"
+
+namespace game {
+
+namespace {
+constexpr double step_seconds = 0.022;    // real time between bar steps
+constexpr double settle_seconds = 3.0;    // real time between a full bar and the prompt
+constexpr double prompt_seconds = 10.0;   // game time the prompt waits for a tap
+}  // namespace
+
+void LoadingHandeler_Kiv::reflect(engine::TypeBuilder<LoadingHandeler_Kiv>& t) {
+  t.field("sceneUnloking", &LoadingHandeler_Kiv::sceneUnloking)
+      .field("sceneIndex", &LoadingHandeler_Kiv::sceneIndex)
+      .field("sceneName", &LoadingHandeler_Kiv::sceneName)
+      .field("slider", &LoadingHandeler_Kiv::slider)
+      .field("sliderText", &LoadingHandeler_Kiv::sliderText)
+      .field("tapToContinue", &LoadingHandeler_Kiv::tapToContinue)
+      .field("gifItem", &LoadingHandeler_Kiv::gifItem)
+      .field("loadingObject", &LoadingHandeler_Kiv::loadingObject)
+      .field("TapToContinueObject", &LoadingHandeler_Kiv::TapToContinueObject);
+  t.op("LoadNextScene", &LoadingHandeler_Kiv::LoadNextScene).op("CallToNextScene", &LoadingHandeler_Kiv::CallToNextScene);
+}
+
+void LoadingHandeler_Kiv::start() {
+  AssignAdIds_Kiv::instance->HideBanner();
+  slider->set_fill_amount(0);
+  progress = 0;
+  loadingButton = object().get_component<engine::ui::Button>();
+  loadingButton->set_enabled(false);
+  start_routine(loading(), "loading");
+}
+
+engine::Routine<> LoadingHandeler_Kiv::loading() {
+  sceneToLoad = sceneUnloking == static_cast<int>(SceneUnlocking::FromSceneIndex)
+                    ? engine::SceneManager::load_scene_async(sceneIndex)
+                    : engine::SceneManager::load_scene_async(sceneName);
+  sceneToLoad->allow_scene_activation = false;
+  while (slider->fill_amount() < 1.f) {
+    progress = sceneToLoad->progress() / 90.f;
+    slider->set_fill_amount(std::clamp(slider->fill_amount() + progress, 0.f, 1.f));
+    sliderText->set_text(std::to_string(static_cast<int>(slider->fill_amount() * 100.f)) + "%");
+    co_await engine::realtime(step_seconds);
+  }
+  co_await engine::realtime(settle_seconds);
+  loadingButton->set_enabled(true);
+  loadingObject->set_active(false);
+  TapToContinueObject->set_active(true);
+  co_await engine::seconds(prompt_seconds);
+  CallToNextScene();
+}
+
+void LoadingHandeler_Kiv::LoadNextScene() {
+  if (AssignAdIds_Kiv::instance->banners_wanted()) AssignAdIds_Kiv::instance->ShowBanner();
+  start_routine(clean_up(), "clean_up");
+}
+
+void LoadingHandeler_Kiv::CallToNextScene() { LoadNextScene(); }
+
+engine::Routine<> LoadingHandeler_Kiv::clean_up() {
+  // Memory is reclaimed as objects go; nothing to collect by hand before the target activates.
+  if (sceneToLoad) sceneToLoad->allow_scene_activation = true;
+  auto release = engine::SceneManager::unload_unused_assets();
+  co_await engine::until([release] { return release->is_done(); });
+}
+
+void LoadScreenWithNativeAd_Kiv::start() { object().set_active(false); }
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The splash scene: keeps the banner hidden, fills the bar for 4 s and hands over to the main menu.
+
+#include "engine/core/Registry.h"
+
+namespace game {
+
+class splash : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SceneObject> fill;  // the bar's fill; its local x scale grows to 1
+
+  static void reflect(engine::TypeBuilder<splash>& t);
+  void start() override;
+  engine::Routine<> chk();
+  engine::Routine<> strt();
+};
+
+}  // namespace game
