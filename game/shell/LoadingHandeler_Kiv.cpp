@@ -66,7 +66,8 @@ engine::Routine<> LoadingHandeler_Kiv::clean_up() {
   // Memory is reclaimed as objects go; nothing to collect by hand before the target activates.
   if (sceneToLoad) sceneToLoad->allow_scene_activation = true;
   auto release = engine::SceneManager::unload_unused_assets();
-  co_await engine::until([release] { return release->is_done(); });
+  auto released = engine::until([release] { return release->is_done(); });
+  co_await released;
 }
 
 void LoadScreenWithNativeAd_Kiv::start() { object().set_active(false); }

@@ -144,3 +144,29 @@ TEST_F(Routines, InvokeAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A predicate's captures live exactly as long as the wait (the named-awaiter form of until()).
+struct Waiter : engine::Behaviour {
+  std::shared_ptr<int> token = std::make_shared<int>(0);
+  Routine<> wait_for_token() {
+    auto t = token;
+    auto ready = engine::until([t] { return *t == 1; });
+    co_await ready;
+  }
+};
+
+TEST(RoutineWaits, UntilKeepsItsCapturesUntilTheRoutineEnds) {
+  testing_support::Harness h{testing_support::fixture_content()};
+  engine::register_type<Waiter>("Waiter");
+  auto& w = SceneObject::create("w")->add_component<Waiter>();
+  w.start_routine(w.wait_for_token());
+  h.frames(2);
+  EXPECT_GT(w.token.use_count(), 1);
+  *w.token = 1;
+  h.frame();
+  EXPECT_EQ(w.token.use_count(), 1);
+}
+
+}  // namespace

@@ -5,6 +5,11 @@
 //   engine::Routine<> Saloon::fill() { co_await engine::seconds(3); cup->set_active(true); }
 //   engine::Routine<int> count() { co_await engine::next_frame(); co_return 4; }
 //   int n = co_await count();   // inside another routine
+//
+// With GCC 12, a lambda written inside a co_await expression is destroyed twice (its captures
+// too), so keep the awaiter of until() in a named variable:
+//   auto ready = engine::until([req] { return req->done(); });
+//   co_await ready;
 
 #include <coroutine>
 #include <cstdint>
