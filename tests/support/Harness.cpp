@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -35,6 +37,8 @@ Harness::Harness(const HarnessOptions& options) {
   engine::log::set_console(std::getenv("PLAYROOMS_TEST_LOG") != nullptr);
   engine::Engine::install_frame_hooks();
   engine::ui::register_all();
+  engine::register_anim_types();
+  engine::register_audio_types();
   engine::World::get().clear();
   engine::SceneLoader::clear_prefabs();
   engine::SceneManager::reset();
