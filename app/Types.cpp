@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Ui.h"
 #include "game/Register.h"
 
@@ -9,5 +11,6 @@ void register_types() {
   engine::ui::register_all();
   engine::register_anim_types();
   engine::register_audio_types();
+  engine::register_physics_types();
   game::register_all();
 }

@@ -1,6 +1,9 @@
 #include "game/Register.h"
 
 #include "game/ads/Register.h"
+#include "game/interaction/Register.h"
+#include "game/panel/Register.h"
+#include "game/rewards/Register.h"
 #include "game/shell/Register.h"
 
 namespace game {
@@ -8,11 +11,17 @@ namespace game {
 void register_all() {
   ads::register_types();
   shell::register_types();
+  panel::register_types();
+  interaction::register_types();
+  rewards::register_types();
 }
 
 void reset_class_state() {
   ads::reset_class_state();
   shell::reset_class_state();
+  panel::reset_class_state();
+  interaction::reset_class_state();
+  rewards::reset_class_state();
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/ScreenSpace.h"
 
 #include <SDL2/SDL_filesystem.h>
 
@@ -63,6 +66,20 @@ void Engine::install_frame_hooks() {
   installed = true;
   install_anim_hooks();
   install_audio_hooks();
+  Physics2D::install();
+  // Presses that no UI element takes go to the colliders under the pointer, topmost drawn first.
+  Input::set_world_pointer_handler([](PointerPhase phase, glm::vec2 world) {
+    switch (phase) {
+      case PointerPhase::down: Physics2D::pointer_down(world); break;
+      case PointerPhase::drag: Physics2D::pointer_drag(world); break;
+      case PointerPhase::up: Physics2D::pointer_up(world); break;
+    }
+  });
+  Physics2D::set_draw_order([](const SceneObject& a, const SceneObject& b) { return ui::drawn_above(a, b); });
+  ui::set_world_centre_source([](const SceneObject& o) -> std::optional<glm::vec2> {
+    if (auto* c = o.get_component<Collider2D>(); c && c->enabled()) return c->bounds().center();
+    return std::nullopt;
+  });
   World& w = World::get();
   w.add_hook(Phase::input, "input", [] {
     if (engine_state().windowed) {

@@ -8,6 +8,8 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -39,6 +41,7 @@ Harness::Harness(const HarnessOptions& options) {
   engine::ui::register_all();
   engine::register_anim_types();
   engine::register_audio_types();
+  engine::register_physics_types();
   engine::World::get().clear();
   engine::SceneLoader::clear_prefabs();
   engine::SceneManager::reset();

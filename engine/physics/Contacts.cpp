@@ -1,0 +1,280 @@
+#include "Contacts.h"
+
+#include <algorithm>
+
+#include "PhysicsWorld.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine::detail {
+namespace {
+
+// Behaviours of an object at one moment, kept as refs so handlers may add or destroy components.
+class Receivers {
+ public:
+  explicit Receivers(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+      const TypeInfo* t = c->type();
+      if (t && !t->is_behaviour) continue;
+      if (is_physics_component(*c)) continue;
+      Behaviour* b = t ? static_cast<Behaviour*>(c.get()) : dynamic_cast<Behaviour*>(c.get());
+      if (!b) continue;
+      if (n_ < inline_.size()) inline_[n_++] = b;
+      else more_.emplace_back(b);
+    }
+  }
+  template <class F>
+  void each(F&& f) const {
+    for (std::size_t i = 0; i < n_; ++i)
+      if (Behaviour* b = inline_[i].get()) f(*b);
+    for (const auto& r : more_)
+      if (Behaviour* b = r.get()) f(*b);
+  }
+  bool empty() const { return n_ == 0; }
+
+ private:
+  std::array<Ref<Behaviour>, 6> inline_{};
+  std::size_t n_ = 0;
+  std::vector<Ref<Behaviour>> more_;
+};
+
+bool can_receive(const SceneObject& o) { return o.active_in_hierarchy() && !o.is_destroying(); }
+
+}  // namespace
+
+std::uint64_t ContactTracker::key_of(const Collider2D& a, const Collider2D& b) {
+  const std::uint64_t lo = std::min(a.seq_, b.seq_), hi = std::max(a.seq_, b.seq_);
+  return (lo << 32) | hi;
+}
+
+ContactTracker::Pair* ContactTracker::find(std::uint64_t key) {
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+  return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+const ContactTracker::Pair* ContactTracker::find(std::uint64_t key) const {
+  return const_cast<ContactTracker*>(this)->find(key);
+}
+
+ContactTracker::Pair& ContactTracker::get_or_add(Collider2D& a, Collider2D& b) {
+  const std::uint64_t key = key_of(a, b);
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+  if (it != pairs_.end() && it->key == key) return *it;
+  Pair p;
+  p.key = key;
+  p.a = a.seq_ < b.seq_ ? &a : &b;
+  p.b = a.seq_ < b.seq_ ? &b : &a;
+  ++a.pair_count_;
+  ++b.pair_count_;
+  return *pairs_.insert(it, p);
+}
+
+// --- Box2D callbacks -----------------------------------------------------------------------
+
+void ContactTracker::BeginContact(b2Contact* contact) {
+  Collider2D* a = collider_of(contact->GetFixtureA());
+  Collider2D* b = collider_of(contact->GetFixtureB());
+  if (!a || !b) return;
+  Pair& p = get_or_add(*a, *b);
+  ++p.box2d_touching;
+  p.contact = contact;
+  const bool a_first = p.a == a;
+  p.body_a = (a_first ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
+  p.body_b = (a_first ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
+  p.sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  p.a_static = p.body_a->GetType() == b2_staticBody;
+  p.b_static = p.body_b->GetType() == b2_staticBody;
+}
+
+void ContactTracker::EndContact(b2Contact* contact) {
+  Collider2D* a = collider_of(contact->GetFixtureA());
+  Collider2D* b = collider_of(contact->GetFixtureB());
+  if (!a || !b) return;
+  if (Pair* p = find(key_of(*a, *b))) {
+    p->box2d_touching = std::max(0, p->box2d_touching - 1);
+    if (p->contact == contact) {
+      p->contact = nullptr;
+      p->body_a = p->body_b = nullptr;
+    }
+  }
+}
+
+bool ContactTracker::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  const Collider2D* a = collider_of(fa);
+  const Collider2D* b = collider_of(fb);
+  if (!a || !b) return true;
+  return (layer_masks_[static_cast<std::size_t>(a->synced_layer_)] >> b->synced_layer_) & 1u;
+}
+
+// --- state to events -----------------------------------------------------------------------
+
+void ContactTracker::mark_overlap(b2Fixture& a, b2Fixture& b, std::uint32_t step) {
+  Pair& p = get_or_add(*collider_of(&a), *collider_of(&b));
+  p.overlap_step = step;
+  p.sensor = a.IsSensor() || b.IsSensor();
+}
+
+bool ContactTracker::touching(const Collider2D& a, const Collider2D& b) const {
+  const Pair* p = find(key_of(a, b));
+  return p && p->reported;
+}
+
+ContactTracker::Event ContactTracker::make_event(const Pair& p, What what, bool trigger) const {
+  Event e{p.key, what, trigger, p.entered_a, p.entered_b, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b)};
+  if (p.a->fixture_) {
+    const b2Vec2 v = p.a->fixture_->GetBody()->GetLinearVelocity();
+    e.velocity_a = {v.x, v.y};
+  }
+  if (p.b->fixture_) {
+    const b2Vec2 v = p.b->fixture_->GetBody()->GetLinearVelocity();
+    e.velocity_b = {v.x, v.y};
+  }
+  if (what != What::exit && !trigger && p.contact) {
+    b2WorldManifold wm;
+    p.contact->GetWorldManifold(&wm);
+    const bool flipped = collider_of(p.contact->GetFixtureA()) != p.a;
+    e.normal = flipped ? glm::vec2(-wm.normal.x, -wm.normal.y) : glm::vec2(wm.normal.x, wm.normal.y);
+    e.point_count = std::min(2, p.contact->GetManifold()->pointCount);
+    for (int i = 0; i < e.point_count; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      e.points[k] = {wm.points[i].x, wm.points[i].y};
+      e.separations[k] = wm.separations[i];
+    }
+  }
+  return e;
+}
+
+void ContactTracker::collect(std::uint32_t step) {
+  events_.clear();
+  // Either body awake; the bodies cached from the contact save chasing the colliders.
+  auto awake = [](const Pair& p) {
+    if (p.contact) return (!p.a_static && p.body_a->IsAwake()) || (!p.b_static && p.body_b->IsAwake());
+    return (p.a->fixture_ && p.a->fixture_->GetBody()->IsAwake()) ||
+           (p.b->fixture_ && p.b->fixture_->GetBody()->IsAwake());
+  };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
+    Pair& p = pairs_[i];
+    const bool touching = p.box2d_touching > 0 || p.overlap_step == step;
+    const bool trigger = p.sensor;
+    if (touching && !p.reported) {
+      p.reported = true;
+      p.trigger = trigger;
+      p.entered_a = p.entered_b = false;
+      events_.push_back(make_event(p, What::enter, trigger));
+    } else if (touching && p.trigger != trigger) {
+      events_.push_back(make_event(p, What::exit, p.trigger));
+      p.trigger = trigger;
+      p.entered_a = p.entered_b = false;
+      events_.push_back(make_event(p, What::enter, trigger));
+    } else if (touching) {
+      // Nothing changes between two sleeping bodies (or a sleeping one and a static one): no stay.
+      if (awake(p)) events_.push_back(make_event(p, What::stay, trigger));
+    } else if (p.reported) {
+      events_.push_back(make_event(p, What::exit, p.trigger));
+      p.reported = false;
+    }
+    if (!touching && !p.reported) {
+      --p.a->pair_count_;
+      --p.b->pair_count_;
+      continue;
+    }
+    if (kept != i) pairs_[kept] = p;
+    ++kept;
+  }
+  pairs_.resize(kept);
+}
+
+void ContactTracker::drop(Collider2D& c, bool notify) {
+  if (c.pair_count_ == 0) return;
+  std::vector<Event> exits;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
+    Pair& p = pairs_[i];
+    if (p.a == &c || p.b == &c) {
+      if (notify && p.reported) exits.push_back(make_event(p, What::exit, p.trigger));
+      --p.a->pair_count_;
+      --p.b->pair_count_;
+      continue;
+    }
+    if (kept != i) pairs_[kept] = p;
+    ++kept;
+  }
+  pairs_.resize(kept);
+  for (const Event& e : exits) deliver_one(e);
+}
+
+// --- delivery ------------------------------------------------------------------------------
+
+void ContactTracker::deliver() {
+  const std::vector<Event> events = std::move(events_);
+  events_.clear();
+  for (const Event& e : events) deliver_one(e);
+}
+
+void ContactTracker::deliver_one(const Event& e) {
+  deliver_side(e, false);
+  deliver_side(e, true);
+}
+
+void ContactTracker::deliver_side(const Event& e, bool side_b) {
+  const Ref<Collider2D>& self_ref = side_b ? e.b : e.a;
+  const Ref<Collider2D>& other_ref = side_b ? e.a : e.b;
+  // Still deliverable: both colliders exist, the receiver is live, and an enter or stay still
+  // describes the pair (a handler may have ended it).
+  auto current = [&]() -> bool {
+    Collider2D* self = self_ref.get();
+    if (!self || !other_ref.get() || !can_receive(self->object())) return false;
+    if (e.what == What::exit) return side_b ? e.entered_b : e.entered_a;
+    const Pair* p = find(e.key);
+    if (!p || !p->reported || p->trigger != e.trigger) return false;
+    return e.what == What::enter || (side_b ? p->entered_b : p->entered_a);
+  };
+  if (!current()) return;
+  if (e.what == What::enter) {
+    Pair* p = find(e.key);
+    (side_b ? p->entered_b : p->entered_a) = true;
+  }
+  Collider2D& self = *self_ref.get();
+  const Receivers receivers(self.object());
+  if (receivers.empty()) return;
+
+  Collision2D col;
+  if (!e.trigger) {
+    Collider2D& other = *other_ref.get();
+    col.collider = &other;
+    col.own_collider = &self;
+    col.object = &other.object();
+    col.rigidbody = other.host_;
+    col.relative_velocity = side_b ? e.velocity_a - e.velocity_b : e.velocity_b - e.velocity_a;
+    col.point_count = e.point_count;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(e.point_count); ++i)
+      col.points[i] = {e.points[i], side_b ? e.normal : -e.normal, e.separations[i]};
+  }
+  static constexpr const char* trigger_hooks[] = {"on_trigger_enter_2d", "on_trigger_stay_2d", "on_trigger_exit_2d"};
+  static constexpr const char* collision_hooks[] = {"on_collision_enter_2d", "on_collision_stay_2d", "on_collision_exit_2d"};
+  const auto what = static_cast<std::size_t>(e.what);
+  receivers.each([&](Behaviour& b) {
+    if (!current()) return;
+    Collider2D& other = *other_ref.get();
+    if (e.trigger) {
+      World::get().call(b, trigger_hooks[what], [&] {
+        switch (e.what) {
+          case What::enter: b.on_trigger_enter_2d(other); break;
+          case What::stay: b.on_trigger_stay_2d(other); break;
+          case What::exit: b.on_trigger_exit_2d(other); break;
+        }
+      });
+    } else {
+      World::get().call(b, collision_hooks[what], [&] {
+        switch (e.what) {
+          case What::enter: b.on_collision_enter_2d(col); break;
+          case What::stay: b.on_collision_stay_2d(col); break;
+          case What::exit: b.on_collision_exit_2d(col); break;
+        }
+      });
+    }
+  });
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,87 @@
+#pragma once
+// Internal: contact pairs and their events.
+//
+// Box2D reports touching contacts through the listener (inside the step, or when a fixture goes
+// away); pairs without a dynamic body, which Box2D never pairs, are marked by our own overlap test.
+// After each step collect() turns every pair's state into events (enter, stay once a step, exit,
+// or exit then enter when a trigger flag changed the pair's kind), in pair-key order, and
+// deliver() hands them to the behaviours of both objects. Handlers may change anything: each
+// delivery re-checks that the pair, both colliders and the receiving object still stand, and a
+// collider that leaves (disabled, deactivated, destroyed) gets its exits at once through drop().
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine::detail {
+
+class ContactTracker final : public b2ContactListener, public b2ContactFilter {
+ public:
+  explicit ContactTracker(const std::array<std::uint32_t, 32>& layer_masks) : layer_masks_(layer_masks) {}
+
+  // Box2D callbacks: bookkeeping only, never game code.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+  // The two overlap in this step (pairs Box2D does not track: no dynamic body, a trigger involved).
+  void mark_overlap(b2Fixture& a, b2Fixture& b, std::uint32_t step);
+  // Turns the pairs' states after step `step` into events.
+  void collect(std::uint32_t step);
+  // Delivers the events of the last collect().
+  void deliver();
+  // Forgets every pair of `c`; with `notify`, delivers their exits before returning (the last
+  // thing it does, so a handler may even destroy `c`).
+  void drop(Collider2D& c, bool notify);
+  bool touching(const Collider2D& a, const Collider2D& b) const;
+  std::size_t pair_count() const { return pairs_.size(); }
+
+ private:
+  enum class What : std::uint8_t { enter, stay, exit };
+  struct Pair {
+    std::uint64_t key = 0;            // (lower seq << 32) | higher seq
+    Collider2D* a = nullptr;          // the collider with the lower seq
+    Collider2D* b = nullptr;
+    b2Contact* contact = nullptr;     // a touching Box2D contact of the pair, if any
+    b2Body* body_a = nullptr;         // bodies of `contact`'s fixtures, valid while it is set
+    b2Body* body_b = nullptr;
+    bool sensor = false;              // kind of the fixtures now touching (set with each Begin)
+    bool a_static = false, b_static = false;  // body_a / body_b is static (never awake)
+    int box2d_touching = 0;           // Begin minus End
+    std::uint32_t overlap_step = ~0u; // step of our own overlap test that found it
+    bool reported = false;            // enter delivered or queued, exit not yet
+    bool trigger = false;             // kind of the reported contact
+    bool entered_a = false, entered_b = false;  // which sides have had the enter
+  };
+  struct Event {
+    std::uint64_t key;
+    What what;
+    bool trigger;
+    bool entered_a, entered_b;        // exits: the sides that had the enter
+    Ref<Collider2D> a, b;
+    glm::vec2 velocity_a{0}, velocity_b{0};
+    int point_count = 0;
+    std::array<glm::vec2, 2> points{};
+    std::array<float, 2> separations{};
+    glm::vec2 normal{0};              // from a towards b
+  };
+
+  static std::uint64_t key_of(const Collider2D& a, const Collider2D& b);
+  Pair* find(std::uint64_t key);
+  const Pair* find(std::uint64_t key) const;
+  Pair& get_or_add(Collider2D& a, Collider2D& b);
+  Event make_event(const Pair& p, What what, bool trigger) const;
+  void deliver_one(const Event& e);
+  void deliver_side(const Event& e, bool side_b);
+
+  const std::array<std::uint32_t, 32>& layer_masks_;
+  std::vector<Pair> pairs_;           // sorted by key
+  std::vector<Event> events_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,166 @@
+// Matching bodies and fixtures to transforms and settings (runs before every step and query).
+
+#include <cmath>
+
+#include "PhysicsWorld.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine::detail {
+namespace {
+
+// Same pose within float noise, so re-syncing an unchanged object does not wake or move its body.
+bool near_pose(const Pose2D& p, const b2Transform& xf) {
+  const float tol = 1e-5f * (1.f + std::abs(p.x) + std::abs(p.y));
+  return std::abs(p.x - xf.p.x) <= tol && std::abs(p.y - xf.p.y) <= tol &&
+         std::abs(std::remainder(p.angle - xf.q.GetAngle(), 2.f * b2_pi)) <= 1e-6f;
+}
+
+}  // namespace
+
+Rigidbody2D* PhysicsWorld::find_host(const Collider2D& c) {
+  for (const SceneObject* o = &c.object(); o; o = o->parent())
+    if (auto* rb = o->get_component<Rigidbody2D>(); rb && rb->body_) return rb;
+  return nullptr;
+}
+
+void PhysicsWorld::sync() {
+  // Colliders riding on their own object's body are only looked at when that body's transform
+  // changed; the rest are polled; setters queue theirs; a change of hosts rechecks everything.
+  const bool everything = synced_epoch_ != host_epoch_ || layers_filtered_;  // layer changes bump no version
+  synced_epoch_ = host_epoch_;
+  scratch_.clear();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    BodySlot& slot = slots_[i];
+    const unsigned v = slot.transform->version();
+    if (v == slot.seen_version) continue;
+    slot.seen_version = v;
+    Rigidbody2D& rb = *bodies_[i];
+    sync_body(rb);
+    if (!everything) scratch_.insert(scratch_.end(), rb.riders_.begin(), rb.riders_.end());
+  }
+  if (everything) {
+    scratch_ = colliders_;
+  } else {
+    scratch_.insert(scratch_.end(), polled_.begin(), polled_.end());
+    scratch_.insert(scratch_.end(), queued_.begin(), queued_.end());
+  }
+  for (Collider2D* c : queued_) c->queued_ = false;
+  queued_.clear();
+  for (Collider2D* c : scratch_) sync_collider(*c);
+  if (mass_dirty_count_ > 0)
+    for (Rigidbody2D* rb : bodies_)
+      if (rb->mass_dirty_) apply_mass(*rb);
+}
+
+void PhysicsWorld::sync_body(Rigidbody2D& rb) {
+  const Pose2D p = world_pose(rb.object().transform());
+  if (!p.valid) {
+    if (!rb.bad_pose_logged_) log::errorf("Rigidbody2D on '{}': its transform is not finite; the body stays where it was", rb.object().name());
+    rb.bad_pose_logged_ = true;
+    return;
+  }
+  rb.bad_pose_logged_ = false;
+  b2Body& b = *rb.body_;
+  if (!near_pose(p, b.GetTransform())) {
+    b.SetTransform(b2Vec2(p.x, p.y), p.angle);
+    if (b.GetType() == b2_staticBody) wake_around(b);
+    else b.SetAwake(true);
+  }
+  rb.last_x_ = b.GetPosition().x;
+  rb.last_y_ = b.GetPosition().y;
+  rb.last_angle_ = b.GetAngle();
+}
+
+void PhysicsWorld::sync_collider(Collider2D& c) {
+  const Transform& t = c.object().transform();
+  // On its body's own object the version was just read by sync_body.
+  const unsigned v = c.rides_ ? slots_[static_cast<std::size_t>(c.rides_->registry_index_)].seen_version : t.version();
+  // Layers only matter to the contact filter once some pair of layers is kept apart.
+  const int layer = layers_filtered_ ? c.object().layer() : c.synced_layer_;
+  if (!c.dirty_ && v == c.seen_version_ && c.host_epoch_ == host_epoch_) {
+    if (layer != c.synced_layer_) {
+      c.synced_layer_ = layer;
+      if (c.fixture_) c.fixture_->Refilter();
+    }
+    return;
+  }
+  const bool layer_changed = layer != c.synced_layer_;
+  bool rebuild = c.rebuild_;
+  c.seen_version_ = v;
+  c.host_epoch_ = host_epoch_;
+  c.synced_layer_ = layer;
+  c.dirty_ = c.rebuild_ = false;
+
+  Rigidbody2D* host = find_host(c);
+  if (host != c.host_ || (!host && !c.own_body_)) {
+    release_fixture(c);
+    if (host) release_own_body(c);
+    c.host_ = host;
+    rebuild = true;
+  }
+  place(c, host && &host->object() == &c.object() ? host : nullptr);
+  b2Body* body = host ? host->body_ : c.own_body_;
+  if (!host) {
+    Pose2D p = world_pose(t);
+    if (!p.valid) p = {0, 0, 0, true};  // the shape check below refuses a non-finite transform
+    if (!body) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position.Set(p.x, p.y);
+      def.angle = p.angle;
+      body = c.own_body_ = world_.CreateBody(&def);
+    } else if (!near_pose(p, body->GetTransform())) {
+      body->SetTransform(b2Vec2(p.x, p.y), p.angle);
+      wake_around(*body);
+    }
+  }
+
+  std::array<b2Vec2, 4> corners;
+  if (!corners_in_body(c, body->GetTransform(), corners)) {
+    release_fixture(c);
+    if (!c.bad_shape_logged_)
+      log::warningf("{} is too small or not finite to simulate; it takes no part in physics until it has a usable size",
+                    c.describe());
+    c.bad_shape_logged_ = true;
+    return;
+  }
+  c.bad_shape_logged_ = false;
+  if (!rebuild && c.fixture_ && same_corners(c.built_corners_, corners)) {
+    if (layer_changed) c.fixture_->Refilter();
+    return;
+  }
+  release_fixture(c);
+  build_fixture(c, *body, corners);
+}
+
+void PhysicsWorld::build_fixture(Collider2D& c, b2Body& body, const std::array<b2Vec2, 4>& corners) {
+  b2PolygonShape shape;
+  shape.Set(corners.data(), 4);
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.density = 1.f;
+  def.friction = c.friction_;
+  def.restitution = c.bounciness_;
+  def.isSensor = c.is_trigger_;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  c.fixture_ = body.CreateFixture(&def);
+  for (std::size_t i = 0; i < 4; ++i) c.built_corners_[i] = {corners[i].x, corners[i].y};
+  if (c.host_) mark_mass_dirty(*c.host_);
+  // Sleeping bodies do not notice a fixture that appears or changes next to them.
+  if (body.GetType() != b2_staticBody) body.SetAwake(true);
+  wake_around(body);
+}
+
+void PhysicsWorld::wake_around(b2Body& body) {
+  struct Waker final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  if (!body.IsEnabled()) return;  // a disabled body has no proxies (and no AABBs) in the broad phase
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+}
+
+}  // namespace engine::detail

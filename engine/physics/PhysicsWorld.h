@@ -1,0 +1,122 @@
+#pragma once
+// Internal: the Box2D world, the live bodies and colliders, and the step that ties them to
+// transforms.
+//
+// Rules it keeps:
+//  - Box2D is never touched while it steps except by the contact listener, and game code never
+//    runs inside Box2D: contact events are delivered after the step.
+//  - sync() makes every body and fixture match its transform and settings; it runs before each
+//    step and before each query, and calls no game code.
+//  - A collider's fixture exists while the collider is enabled on an active object and its shape
+//    is usable; it sits on the nearest ancestor rigidbody's body or on the collider's own static body.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <glm/vec2.hpp>
+
+#include "Contacts.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine::detail {
+
+struct Pose2D {
+  float x = 0, y = 0, angle = 0;  // world units, radians
+  bool valid = false;
+};
+b2BodyType to_b2(BodyType2D t);
+// World position and z rotation of a transform (false when not finite).
+Pose2D world_pose(const Transform& t);
+
+inline Collider2D* collider_of(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+class PhysicsWorld {
+ public:
+  static PhysicsWorld& get();
+
+  b2World& world() { return world_; }
+  ContactTracker& contacts() { return contacts_; }
+
+  void add_body(Rigidbody2D& rb);
+  void remove_body(Rigidbody2D& rb);
+  void add_collider(Collider2D& c);
+  // Takes the collider out; with `notify` its exits are delivered, as the last thing done.
+  void remove_collider(Collider2D& c, bool notify);
+  void apply_mass(Rigidbody2D& rb);
+  void mark_mass_dirty(Rigidbody2D& rb);
+  // Matches the body to its transform at the next sync even if the version did not change.
+  void resync(Rigidbody2D& rb);
+  // Checks `c` at the next sync even if its transform did not change.
+  void queue(Collider2D& c);
+
+  void sync();
+  void step(float seconds);
+  bool stepping() const { return stepping_; }
+
+  bool layers_collide(int a, int b) const;
+  void set_layer_collision(int a, int b, bool collide);
+  void reset_layers();
+  int body_count() const { return world_.GetBodyCount(); }
+
+  // The rigidbody a collider would sit on now (nearest on its object or an ancestor).
+  static Rigidbody2D* find_host(const Collider2D& c);
+
+ private:
+  PhysicsWorld();
+  void sync_body(Rigidbody2D& rb);
+  // Files `c` with the body it rides on (same object) or in the polled list.
+  void place(Collider2D& c, Rigidbody2D* rides);
+  void unplace(Collider2D& c);
+  void sync_collider(Collider2D& c);
+  void release_fixture(Collider2D& c);
+  void release_own_body(Collider2D& c);
+  void build_fixture(Collider2D& c, b2Body& body, const std::array<b2Vec2, 4>& corners);
+  void write_back();
+  void write_back(Rigidbody2D& rb);
+  void find_unpaired_overlaps();
+  void wake_around(b2Body& body);
+  void refilter_all();
+
+  std::array<std::uint32_t, 32> layer_masks_{};
+  ContactTracker contacts_;
+  b2World world_;
+  // Per body, kept flat beside bodies_ so that the per-step scans touch little memory.
+  struct BodySlot {
+    b2Body* body;
+    const Transform* transform;
+    unsigned seen_version;  // transform version the body was last matched to
+  };
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<BodySlot> slots_;
+  std::vector<Collider2D*> colliders_;  // every registered collider
+  std::vector<Collider2D*> polled_;     // checked every sync: they do not ride on their object's body
+  std::vector<Collider2D*> queued_;     // changed by a setter since the last sync
+  std::vector<Collider2D*> scratch_;
+  std::vector<Rigidbody2D*> awake_;           // bodies awake after the last step
+  std::vector<Rigidbody2D*> previous_awake_;
+  unsigned synced_epoch_ = 0;
+  unsigned host_epoch_ = 1;
+  int mass_dirty_count_ = 0;
+  bool layers_filtered_ = false;  // some pair of layers does not collide: fixtures need their layers
+  std::uint32_t step_count_ = 0;
+  bool stepping_ = false;
+};
+
+// Collider corners in the frame of `body`; false when they are not finite or the shape is too
+// small for Box2D (every corner at least a linear slop from the others, area above slop squared).
+bool corners_in_body(const Collider2D& c, const b2Transform& body, std::array<b2Vec2, 4>& out);
+bool same_corners(const std::array<glm::vec2, 4>& built, const std::array<b2Vec2, 4>& now);
+
+// True when a world position can be written to the transform (its parent's matrix is invertible).
+bool can_place(const Transform& t);
+
+// Components that never receive contact or pointer events (the physics components themselves).
+bool is_physics_component(const Component& c);
+void set_physics_types(const TypeInfo* box, const TypeInfo* body2d, const TypeInfo* body3d);
+
+}  // namespace engine::detail

@@ -1,0 +1,9 @@
+#include "game/interaction/Register.h"
+
+namespace game::interaction {
+
+void register_types() {}
+
+void reset_class_state() {}
+
+}  // namespace game::interaction

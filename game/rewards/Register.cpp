@@ -1,0 +1,9 @@
+#include "game/rewards/Register.h"
+
+namespace game::rewards {
+
+void register_types() {}
+
+void reset_class_state() {}
+
+}  // namespace game::rewards
