@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Graphics.h"
 
 namespace engine::ui {
 
@@ -44,5 +45,11 @@ void Image::draw(Renderer& renderer, const glm::mat3& m) const {
   const glm::vec2 pivot(t.pivot().x / fill_amount_, t.pivot().y);
   renderer.draw_rect(m, size, pivot, c);
 }
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+void Image::set_sprite_path(std::string_view content_path) { sprite = textures().load(content_path); }
 
 }  // namespace engine::ui

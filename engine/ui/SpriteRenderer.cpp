@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Graphics.h"
 
 namespace engine::ui {
 
@@ -48,5 +49,11 @@ std::optional<WorldBounds> SpriteRenderer::bounds() const {
   }
   return b;
 }
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+void SpriteRenderer::set_sprite_path(std::string_view content_path) { sprite = textures().load(content_path); }
 
 }  // namespace engine::ui

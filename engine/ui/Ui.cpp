@@ -1,3 +1,4 @@
+#include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Ui.h"
 
 #include "DrawList.h"
@@ -57,6 +58,12 @@ void render_frame(Renderer& r) {
       } else if (e.sprite) {
         r.draw_sprite(e.sprite->sprite, e.local_to_screen, e.sprite->local_size(), {0.5f, 0.5f}, e.sprite->color);
       }
+    }
+    // Particles (smoke, water, bubbles) show above what this camera drew: the main camera only.
+    if (camera == Camera::main()) {
+      const glm::mat3 world_to_screen = camera->world_to_screen_matrix();
+      for (const ParticleSystem* ps : ParticleSystem::all())
+        if (ps->is_active_and_enabled()) ps->draw(r, world_to_screen);
     }
   }
   r.end_frame();

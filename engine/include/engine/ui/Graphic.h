@@ -2,6 +2,7 @@
 // The base of drawn user-interface elements (Image, Text): colour, whether presses hit it, and
 // an optional sorting order of its own.
 
+#include "engine/anim/Tintable.h"
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/Registry.h"
@@ -11,12 +12,16 @@
 
 namespace engine::ui {
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public Tintable {
  public:
   Color color = Color::white();
   bool raycast_target = true;     // presses stop at it (the topmost target under the pointer wins)
   bool override_sorting = false;  // this element and its subtree draw at `sorting_order`, outside the painter's order
   int sorting_order = 0;
+
+  // Animation clips fade and swap pictures through these (Text ignores a sprite path).
+  void set_alpha(float alpha) override { color.a = alpha; }
+  void set_sprite_path(std::string_view) override {}
 
   // Draws the element with the rect of its transform; `local_to_screen` maps canvas units to pixels.
   virtual void draw(Renderer& renderer, const glm::mat3& local_to_screen) const = 0;

@@ -17,6 +17,7 @@ class Image : public Graphic {
   // Sizes the rect to the sprite's native size (canvas units); logs and does nothing without a sprite.
   void set_native_size();
 
+  void set_sprite_path(std::string_view content_path) override;
   void draw(Renderer& renderer, const glm::mat3& local_to_screen) const override;
   static void reflect(TypeBuilder<Image>& t);
   void on_loaded() override;

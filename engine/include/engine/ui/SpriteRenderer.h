@@ -2,6 +2,7 @@
 // A sprite drawn in the world (props, backgrounds), centred on its object, by every camera whose
 // culling mask holds the object's layer.
 
+#include "engine/anim/Tintable.h"
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -20,8 +21,10 @@ struct WorldBounds {
   bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Behaviour, public Tintable {
  public:
+  void set_alpha(float alpha) override { color.a = alpha; }
+  void set_sprite_path(std::string_view content_path) override;
   Sprite sprite;
   Color color = Color::white();
   int sorting_order = 0;
