@@ -4,6 +4,7 @@
 #include "game/interaction/Register.h"
 #include "game/panel/Register.h"
 #include "game/rewards/Register.h"
+#include "game/rooms/Register.h"
 #include "game/shell/Register.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void register_all() {
   panel::register_types();
   interaction::register_types();
   rewards::register_types();
+  rooms::register_types();
 }
 
 void reset_class_state() {
@@ -22,6 +24,7 @@ void reset_class_state() {
   panel::reset_class_state();
   interaction::reset_class_state();
   rewards::reset_class_state();
+  rooms::reset_class_state();
 }
 
 }  // namespace game

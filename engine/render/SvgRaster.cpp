@@ -18,7 +18,19 @@ SDL_Surface* rasterise_whole(const std::string& svg, int width, int height) {
   if (!rw) return nullptr;
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
-  return surface;
+  if (!surface || (surface->w == width && surface->h == height)) return surface;
+  // SDL_image keeps the picture's aspect and rounds on its own, so a size can come back a pixel
+  // or two off the one asked for: stretch it to the exact size rather than fail.
+  SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+  if (exact) {
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    if (SDL_BlitScaled(surface, nullptr, exact, nullptr) != 0) {
+      SDL_FreeSurface(exact);
+      exact = nullptr;
+    }
+  }
+  SDL_FreeSurface(surface);
+  return exact;
 }
 
 // Rasterises `svg` into rows [top, top + rows) of `out`; returns whether those rows are all opaque.

@@ -1,0 +1,85 @@
+#include "game/rooms/RoomMechanics.h"
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Children.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+
+namespace game::rooms {
+
+engine::SceneObject& pressed_object() {
+  engine::Ref<engine::SceneObject> pressed = engine::ui::EventSystem::current_selected();
+  return *pressed;
+}
+
+namespace {
+
+void set_colliders_trigger(const DoorRow& row, bool trigger) {
+  for (engine::SceneObject* c : row.colliders) {
+    engine::Ref<engine::SceneObject> ref(c);
+    ref->get<engine::BoxCollider2D>().set_trigger(trigger);
+  }
+}
+
+void shift(engine::SceneObject& door, glm::vec2 offset, glm::vec2 scale_change, float sign) {
+  engine::Transform& t = door.transform();
+  glm::vec3 p = t.position();
+  t.set_position({p.x + sign * offset.x, p.y + sign * offset.y, p.z});
+  glm::vec3 s = t.local_scale();
+  t.set_local_scale({s.x + sign * scale_change.x, s.y + sign * scale_change.y, s.z});
+}
+
+}  // namespace
+
+void toggle_door(engine::SceneObject& door, bool& closed, const DoorRow& row) {
+  const bool was_closed = closed;
+  closed = !closed;  // flipped first: a failure below leaves it flipped
+  auto& image = door.get<engine::ui::Image>();
+  if (was_closed) {
+    if (*row.key) engine::Settings::set_int(row.key, 1);
+    image.sprite = row.open_sprite;
+    set_colliders_trigger(row, false);
+    shift(door, row.offset, row.scale_change, +1.f);
+  } else {
+    if (*row.key) engine::Settings::set_int(row.key, 0);
+    image.sprite = row.close_sprite;
+    set_colliders_trigger(row, true);
+    shift(door, row.offset, row.scale_change, -1.f);
+  }
+}
+
+void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row) {
+  auto& image = go.get<engine::ui::Image>();
+  if (closed) {
+    image.sprite = row.close_sprite;
+    set_colliders_trigger(row, true);
+  } else {
+    image.sprite = row.open_sprite;
+    set_colliders_trigger(row, false);
+    shift(go, row.offset, row.scale_change, +1.f);
+  }
+}
+
+glm::vec3 note_position(const engine::SceneObject& tape_button) {
+  const glm::vec3 at = tape_button.transform().position();
+  return {engine::Random::range(at.x - 0.7f, at.x + 0.7f), at.y, 0.f};
+}
+
+void run_sink_water(engine::SceneObject& sink, bool start) {
+  engine::SceneObject& water = engine::child_at(sink, 0);
+  auto& particles = water.get<engine::ParticleSystem>();
+  auto& sound = water.get<engine::AudioSource>();
+  if (start) {
+    particles.play();
+    sound.play();
+  } else {
+    particles.stop();
+    sound.stop();
+  }
+}
+
+}  // namespace game::rooms

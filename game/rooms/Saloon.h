@@ -1,0 +1,74 @@
+#pragma once
+// The hair saloon's room controller: doors, tape recorder, sinks, tea, phone, lights, plant and
+// frame, plus the saloon's own hair machine and vacuum cleaner.
+
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class Saloon : public engine::Behaviour {
+ public:
+  std::vector<engine::Ref<engine::SceneObject>> musicNotes;
+  engine::Ref<engine::SceneObject> TapBtn;
+  engine::Sprite bathOpen23, bathClose23;
+  engine::Ref<engine::ParticleSystem> HairMachineSmoke;
+  engine::Ref<engine::SceneObject> Tea;
+  engine::Ref<engine::ui::Image> Cup;
+  engine::Sprite FillCup, EmptyCup;
+  engine::Ref<engine::SceneObject> dust;
+  std::vector<engine::Sprite> frames1;
+  std::vector<engine::Sprite> plants;
+  engine::Sprite door1Open, door1Close;
+  engine::Ref<engine::SceneObject> Door1Col, Door2Col, Door3Col;
+  engine::Sprite door3Open, door3Close;
+
+  static void reflect(engine::TypeBuilder<Saloon>& t);
+  void start() override;
+  void update() override;
+
+  void Door1();
+  void Door2();
+  void Door3();
+  void Door4();
+  void BathDoor23();
+  void Door1n(engine::SceneObject* go);
+  void Door2n(engine::SceneObject* go);
+  void Door3n(engine::SceneObject* go);
+  void Door4n(engine::SceneObject* go);
+  void BathDoor23n(engine::SceneObject* go);
+  void tap();
+  void sink();
+  void sink2();
+  void Coffee();
+  void Phone();
+  void Light();
+  void Light1();
+  void Plant();
+  void ChangeFrame1();
+  void HairMachine();
+  void VacumeCleaner();
+  void ToSelection();
+
+  engine::Routine<> chk();
+  engine::Routine<> TapRecorder();
+  engine::Routine<> sinkTimer(engine::SceneObject* go);
+  engine::Routine<> TeaComplete();
+  engine::Routine<> StopReceiver(engine::SceneObject* go);
+
+  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
+  bool radio = false;
+  bool bathdoor23 = false, isSink2 = false, isSink = false, isLight = false, isLight1 = false;
+  bool door1 = false, door2 = false, door3 = false, door5 = false;
+  engine::Ref<engine::SceneObject> temp;
+
+ private:
+  engine::RoutineId cr = 0;
+};
+
+}  // namespace game
