@@ -10,6 +10,7 @@
 
 #include "Options.h"
 #include "Types.h"
+#include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
 #include "services/Runtime.h"
 #include "engine/app/ContentCheck.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   services::start(engine::Config::get(), engine::Engine::data_dir());
+  // The test ads, banners and toasts of the services are drawn above every scene.
+  if (services::running()) overlay::install_service_overlay();
 
   // Persistent objects of the first scene are created first, then the asked-for scene.
   if (!engine::SceneManager::load_now(engine::Project::scenes().front().name)) {

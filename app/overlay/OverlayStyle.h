@@ -3,13 +3,14 @@
 // origin is the screen centre).
 
 #include "engine/render/Color.h"
+#include "engine/render/Renderer.h"
 
 namespace overlay::style {
 
 using engine::Color;
 
-inline constexpr float screen_width = 1920;
-inline constexpr float screen_height = 1080;
+inline constexpr float screen_width = engine::logical_width;
+inline constexpr float screen_height = engine::logical_height;
 
 // Full-screen test ad: an opaque dark backdrop with a white card in the middle.
 inline constexpr Color ad_backdrop = Color::from_rgba8(20, 22, 28);

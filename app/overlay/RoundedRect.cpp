@@ -9,15 +9,14 @@ namespace {
 
 constexpr const char* piece_names[] = {"middle", "top", "bottom", "corner", "corner", "corner", "corner"};
 
-// Shows the piece with that rect, or hides it when the rect is empty.
-void place(engine::ui::Image* image, glm::vec2 centre, glm::vec2 size) {
+// Shows the piece with its pivot at `at` and that size, or hides it when the size is empty.
+void place(engine::ui::Image* image, glm::vec2 at, glm::vec2 size) {
   if (!image) return;
   engine::SceneObject& o = image->object();
   const bool visible = size.x > 0 && size.y > 0;
   set_shown(&o, visible);
   if (!visible) return;
-  o.transform().set_local_position({centre, 0});
-  o.transform().set_size(size);
+  place_rect(o, at, size);
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ engine::ui::Text& add_text(engine::SceneObject& o, engine::Color color, float fo
   return text;
 }
 
+void place_rect(engine::SceneObject& o, glm::vec2 position, glm::vec2 size) {
+  engine::Transform& t = o.transform();
+  const glm::vec3 p{position, t.local_position().z};
+  if (t.local_position() != p) t.set_local_position(p);
+  if (t.size() != size) t.set_size(size);
+}
+
 void set_shown(engine::SceneObject* o, bool on) {
   if (o && o->active_self() != on) o->set_active(on);
 }

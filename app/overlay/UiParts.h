@@ -20,6 +20,9 @@ engine::ui::Image& add_image(engine::SceneObject& o, engine::Color color, bool t
 // A text on `o` that never takes presses.
 engine::ui::Text& add_text(engine::SceneObject& o, engine::Color color, float font_size, engine::ui::Alignment alignment);
 
+// Moves and sizes a rect, touching the transform only when a value changes (a change marks the
+// subtree for recomputation).
+void place_rect(engine::SceneObject& o, glm::vec2 position, glm::vec2 size);
 // set_active, only when the state changes (so hooks run only on real changes).
 void set_shown(engine::SceneObject* o, bool on);
 // Assigns the text only when it differs (no new string when it is the same).

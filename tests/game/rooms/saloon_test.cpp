@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Guard.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "game/ads/ads_sequence.h"
+#include "game/rooms/Saloon.h"
+
+namespace {
+
+using engine::SceneObject;
+
+// The real saloon, entered after the first scene made the persistent objects.
+class SaloonRoom : public ::testing::Test {
+ protected:
+  testing_support::GameHarness h;
+  void SetUp() override {
+    ASSERT_TRUE(h.load_scene("splash"));
+    engine::SceneManager::load_scene("Saloon");
+    h.frames(2);
+    ASSERT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
+  }
+  game::Saloon& saloon() { return h.find("RoomController")->get<game::Saloon>(); }
+  // A press on a prop: it becomes the pressed object and its operation runs.
+  void press(const char* prop, const char* op) {
+    SceneObject* o = h.find(prop);
+    ASSERT_NE(o, nullptr) << prop;
+    engine::ui::EventSystem::set_selected(o);
+    saloon().type()->operation(op)->call(saloon(), {});
+  }
+  std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
+};
+
+TEST_F(SaloonRoom, EachDoorClosesOnTheFirstPressAndOpensOnTheSecond) {
+  struct Case {
+    const char* op;
+    const char* key;
+    glm::vec2 offset, scale_change;
+    const char* collider;  // "" when the door switches none
+    const char* closed_sprite;
+  };
+  const Case cases[] = {
+      {"Door1", "door1", {1, -0.2f}, {-0.6f, 0.2f}, "Door1Col", "art/props/door_closed.svg"},
+      {"Door2", "door2", {-1, 0.2f}, {-0.6f, 0.2f}, "Door2Col", "art/props/door_closed.svg"},
+      {"Door3", "door3", {0.8f, 0.1f}, {-0.6f, 0.3f}, "Door3Col", "art/props/door_closed.svg"},
+      {"Door4", "door4", {-0.8f, -0.1f}, {-0.6f, 0.2f}, "", "art/props/door_closed.svg"},
+      {"BathDoor23", "BathDoor90n", {-1, 0}, {-0.6f, 0.5f}, "", "art/props/bath_door_closed.svg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    SceneObject* door = h.find(c.op);
+    const glm::vec3 p0 = door->transform().position(), s0 = door->transform().local_scale();
+    const std::string open_sprite = sprite_of(c.op);
+    press(c.op, c.op);
+    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
+    EXPECT_NEAR(door->transform().position().x, p0.x - c.offset.x, 1e-3f);
+    EXPECT_NEAR(door->transform().position().y, p0.y - c.offset.y, 1e-3f);
+    EXPECT_NEAR(door->transform().position().z, p0.z, 1e-4f);
+    EXPECT_NEAR(door->transform().local_scale().x, s0.x - c.scale_change.x, 1e-4f);
+    EXPECT_NEAR(door->transform().local_scale().y, s0.y - c.scale_change.y, 1e-4f);
+    EXPECT_EQ(sprite_of(c.op), c.closed_sprite);
+    if (*c.collider) {
+      EXPECT_TRUE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
+    }
+    press(c.op, c.op);
+    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
+    EXPECT_NEAR(door->transform().position().x, p0.x, 1e-3f);
+    EXPECT_NEAR(door->transform().local_scale().x, s0.x, 1e-4f);
+    EXPECT_EQ(sprite_of(c.op), open_sprite);
+    if (*c.collider) {
+      EXPECT_FALSE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
+    }
+  }
+}
+
+TEST_F(SaloonRoom, AnApplyOperationShiftsAnOpenDoorAgainAndOnlyRedressesAClosedOne) {
+  SceneObject* door = h.find("Door1");
+  const float x0 = door->transform().position().x;
+  saloon().Door1n(door);
+  saloon().Door1n(door);
+  EXPECT_NEAR(door->transform().position().x, x0 + 2.f, 1e-3f);
+  press("Door1", "Door1");  // closes
+  const float closed_x = door->transform().position().x;
+  saloon().Door1n(door);
+  EXPECT_NEAR(door->transform().position().x, closed_x, 1e-4f);
+  EXPECT_EQ(sprite_of("Door1"), "art/props/door_closed.svg");
+  EXPECT_FALSE(engine::Settings::has_key("door1") && engine::Settings::get_int("door1") == 1);
+}
+
+TEST_F(SaloonRoom, TheTapeRecorderSendsFiveRisingNotesAndThenOnlyFlipsItsSwitch) {
+  h.tap("tap");
+  std::vector<engine::Ref<SceneObject>> notes;
+  bool rising = true;
+  float last_y = 0;
+  for (int f = 0; f < 200; ++f) {
+    h.frame();
+    engine::Ref<SceneObject> note = saloon().temp;
+    if (!note) continue;
+    const float y = note->transform().position().y;
+    if (notes.empty() || notes.back() != note) {
+      notes.push_back(note);
+    } else if (y <= last_y) {
+      rising = false;  // the newest note must float up every frame
+    }
+    last_y = y;
+  }
+  EXPECT_EQ(notes.size(), 5u);
+  EXPECT_TRUE(rising);
+  EXPECT_TRUE(saloon().radio);
+  EXPECT_FALSE(saloon().temp);
+  h.tap("tap");  // the run is over: this press only switches it off
+  h.frames(20);
+  EXPECT_FALSE(saloon().radio);
+  EXPECT_FALSE(saloon().temp);
+}
+
+TEST_F(SaloonRoom, TheSecondSinkStopsItsWaterAfterASecondAndTheNextPressStopsOnlyTheSound) {
+  SceneObject* water = h.find("sink2")->transform().child(0);
+  auto& particles = water->get<engine::ParticleSystem>();
+  auto& sound = water->get<engine::AudioSource>();
+  press("sink2", "sink2");
+  h.advance(0.5);
+  EXPECT_TRUE(particles.is_emitting());
+  EXPECT_TRUE(sound.is_playing());
+  h.advance(0.6);
+  EXPECT_FALSE(particles.is_emitting());
+  EXPECT_TRUE(sound.is_playing());
+  press("sink2", "sink2");
+  h.frame();
+  EXPECT_FALSE(sound.is_playing());
+  press("sink2", "sink2");
+  h.frame();
+  EXPECT_TRUE(particles.is_emitting());
+
+  SceneObject* sink1 = h.find("sink");
+  ASSERT_NE(sink1, nullptr);
+  SceneObject* water1 = sink1->transform().child(0);
+  press("sink", "sink");
+  h.advance(3);
+  EXPECT_TRUE(water1->get<engine::ParticleSystem>().is_emitting());  // the first sink has no timer
+}
+
+TEST_F(SaloonRoom, TwoTeaPressesWithinThreeSecondsEachFillTheCupThreeSecondsLater) {
+  SceneObject* tea = saloon().Tea.get();
+  ASSERT_NE(tea, nullptr);
+  press("Coffee", "Coffee");
+  h.advance(2);
+  press("Coffee", "Coffee");
+  EXPECT_TRUE(tea->active_self());
+  EXPECT_EQ(sprite_of("Cup"), "art/props/cup_empty.svg");
+  h.advance(1.05);  // three seconds after the first press
+  EXPECT_FALSE(tea->active_self());
+  EXPECT_EQ(sprite_of("Cup"), "art/props/cup_full.svg");
+  h.advance(2);  // three seconds after the second
+  EXPECT_FALSE(tea->active_self());
+}
+
+TEST_F(SaloonRoom, LightsPhonePlantFrameAndGuardedFailures) {
+  SceneObject* lit = h.find("Light")->transform().child(0);
+  press("Light", "Light");
+  EXPECT_FALSE(lit->active_self());  // the first press switches the room light off
+  press("Light", "Light");
+  EXPECT_TRUE(lit->active_self());
+
+  auto& receiver = h.find("Phone")->transform().child(0)->get<engine::Animation>();
+  press("Phone", "Phone");
+  h.advance(1);
+  press("Phone", "Phone");
+  h.advance(1.05);
+  EXPECT_FALSE(receiver.is_playing());  // stopped 2 s after the first press
+
+  saloon().frames1.clear();
+  const std::string before = sprite_of("ChangeFrame1");
+  std::vector<std::pair<std::string, std::string>> reports;
+  engine::set_exception_report_hook([&](const std::string& m, const std::string& p) { reports.emplace_back(m, p); });
+  press("ChangeFrame1", "ChangeFrame1");
+  EXPECT_EQ(sprite_of("ChangeFrame1"), before);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].second, "UnlockThisRoom");
+  saloon().plants.clear();
+  press("Plant", "Plant");
+  EXPECT_TRUE(h.find("Plant")->get<engine::Animation>().is_playing());  // played before the failing pick
+  engine::clear_exception_report_hook();
+}
+
+TEST_F(SaloonRoom, TheBannerIsAskedForEveryTenthOfASecondAndBackStepsTheCounter) {
+  h.log().clear();
+  h.advance(1.0);
+  const int asks = h.log().count(engine::log::Level::info, "attempting to call the base function") +
+                   h.log().count(engine::log::Level::info, "banner view is null ");
+  EXPECT_GE(asks, 9);
+  EXPECT_LE(asks, 11);
+  const int before = h.find("ad_sequence")->get<game::ads_sequence>().ads_counter;
+  h.tap("Back");
+  h.frame();
+  EXPECT_EQ(engine::SceneManager::active_scene_name(), "Selection");
+  EXPECT_EQ(h.find("ad_sequence")->get<game::ads_sequence>().ads_counter, before + 1);
+}
+
+}  // namespace
