@@ -1,0 +1,75 @@
+#pragma once
+// Runs the built playrooms executable headless and keeps what it printed; reads its PNG screenshots.
+
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  // Colour at (x, y) with y up.
+  std::array<int, 3> at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+inline Pixels read_png(const fs::path& file) {
+  Pixels p;
+  int n = 0;
+  unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 3);
+  if (data) {
+    p.rgb.assign(data, data + static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 3);
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("playrooms-e2e-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs playrooms in `dir` with a script and extra arguments; returns its exit code.
+  int run(const std::string& script, const std::string& args = "", const std::string& env = "",
+          const std::string& content = E2E_CONTENT) {
+    if (!script.empty()) std::ofstream(dir / "script.json") << script;
+    const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" PLAYROOMS_EXE "' --headless --content '" +
+                            content + "' --data-dir data" + (script.empty() ? "" : " --script script.json") + " " +
+                            args + " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    std::ifstream out(dir / "out.txt"), err(dir / "err.txt");
+    std::stringstream so, se;
+    so << out.rdbuf();
+    se << err.rdbuf();
+    stdout_text = so.str();
+    stderr_text = se.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir;
+  std::string stdout_text, stderr_text;
+};
+
+}  // namespace e2e
