@@ -8,7 +8,7 @@ using namespace e2e;
 
 TEST_F(Run, ACountedSceneChangeReachesTheStaticInterstitial) {
   std::ofstream(dir / "config.json") << R"({"ads": {"admob": {"interstitial": {"fill": true, "delay": 0.2},
-                                                   "banner": {"fill": true, "delay": 0.2}}}}})";
+                                                   "banner": {"fill": true, "delay": 0.2}}}})";
   const std::string script = R"([{"wait": 4.5}, {"tap": "Play"}, {"wait": 0.5}, {"tap": "Room_MailOffice"}, {"wait": 0.5},
                                  {"tap": "Back"}, {"wait": 0.5}, {"screenshot": "ad.png"}])";
   ASSERT_EQ(run(script, "--config config.json --log log.txt", "", GAME_CONTENT), 0) << stderr_text;
@@ -21,7 +21,7 @@ TEST_F(Run, ACountedSceneChangeReachesTheStaticInterstitial) {
                            "child-directed: yes"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
-  EXPECT_EQ(text.find("\nerror "), std::string::npos) << text.substr(0, 2000);
+  EXPECT_EQ(("\n" + text).find("\nerror "), std::string::npos) << text.substr(0, 2000);
   const Pixels shot = read_png(dir / "ad.png");
   ASSERT_EQ(shot.w, 1920);
   const auto c = shot.at(100, 100);  // the dark backdrop of the full-screen test ad
