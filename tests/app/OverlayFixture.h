@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "Pixels.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Button.h"
@@ -52,13 +53,7 @@ inline engine::Rgb8 blend(engine::Color over, engine::Rgb8 under) {
   return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b)};
 }
 
-inline ::testing::AssertionResult near(engine::Rgb8 a, engine::Rgb8 b, int tolerance = 4) {
-  const auto off = [&](int x, int y) { return std::abs(x - y) > tolerance; };
-  if (off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b))
-    return ::testing::AssertionFailure() << "got (" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") want ("
-                                         << int(b.r) << "," << int(b.g) << "," << int(b.b) << ")";
-  return ::testing::AssertionSuccess();
-}
+using testing_support::near;
 
 class OverlayTest : public ::testing::Test {
  protected:

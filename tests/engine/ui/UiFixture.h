@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "Pixels.h"
 #include "engine/render/Image.h"
 
 namespace ui_test {
@@ -27,13 +28,7 @@ inline std::string scene(const std::string& children, const std::string& extra_r
 inline constexpr engine::Rgb8 red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, grey{128, 128, 128},
     black{0, 0, 0};
 
-inline ::testing::AssertionResult near(engine::Rgb8 a, engine::Rgb8 b, int tolerance = 4) {
-  const auto off = [&](int x, int y) { return std::abs(x - y) > tolerance; };
-  if (off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b))
-    return ::testing::AssertionFailure() << "got (" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") want ("
-                                         << int(b.r) << "," << int(b.g) << "," << int(b.b) << ")";
-  return ::testing::AssertionSuccess();
-}
+using testing_support::near;
 
 class UiTest : public ::testing::Test {
  protected:
