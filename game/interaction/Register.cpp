@@ -1,9 +1,60 @@
 #include "game/interaction/Register.h"
 
+#include "game/interaction/BarbiQ.h"
+#include "game/interaction/Bin.h"
+#include "game/interaction/BrushHair.h"
+#include "game/interaction/Cart.h"
+#include "game/interaction/Clock.h"
+#include "game/interaction/Coffee.h"
+#include "game/interaction/Collision.h"
+#include "game/interaction/Drag.h"
+#include "game/interaction/Drag1.h"
+#include "game/interaction/Drag2.h"
+#include "game/interaction/DragAndDrop.h"
+#include "game/interaction/Drag_Item.h"
+#include "game/interaction/Draging.h"
+#include "game/interaction/Dust.h"
+#include "game/interaction/DustBrush.h"
+#include "game/interaction/Hair.h"
+#include "game/interaction/HoldingItem.h"
+#include "game/interaction/Mask.h"
+#include "game/interaction/Needle.h"
+#include "game/interaction/Room3SafeCol.h"
+#include "game/interaction/Utility.h"
+#include "game/interaction/characterCollider2.h"
+#include "game/interaction/stamp.h"
+
 namespace game::interaction {
 
-void register_types() {}
+void register_types() {
+  engine::register_type<DragAndDrop>("DragAndDrop");
+  engine::register_type<Utility>("Utility");
+  engine::register_type<Drag>("Drag");
+  engine::register_type<Drag1>("Drag1");
+  engine::register_type<Drag2>("Drag2");
+  engine::register_type<Draging>("Draging");
+  engine::register_type<Drag_Item>("Drag_Item");
+  engine::register_type<characterCollider2>("characterCollider2");
+  engine::register_type<HoldingItem>("HoldingItem");
+  engine::register_type<Mask>("Mask");
+  engine::register_type<Room3SafeCol>("Room3SafeCol");
+  engine::register_type<Cart>("Cart");
+  engine::register_type<Coffee>("Coffee");
+  engine::register_type<Collision>("Collision");
+  engine::register_type<Needle>("Needle");
+  engine::register_type<BrushHair>("BrushHair");
+  engine::register_type<DustBrush>("DustBrush");
+  engine::register_type<stamp>("stamp");
+  engine::register_type<Bin>("Bin");
+  engine::register_type<BarbiQ>("BarbiQ");
+  engine::register_type<Dust>("Dust");
+  engine::register_type<Hair>("Hair");
+  engine::register_type<Clock>("Clock");
+}
 
-void reset_class_state() {}
+void reset_class_state() {
+  DragAndDrop::_instance = nullptr;
+  Utility::reset();
+}
 
 }  // namespace game::interaction

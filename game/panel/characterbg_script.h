@@ -16,6 +16,11 @@ class characterbg_script : public engine::Behaviour {
   void on_collision_exit_2d(const engine::Collision2D& c) override;
   void on_trigger_enter_2d(engine::Collider2D& other) override;
   void on_trigger_exit_2d(engine::Collider2D& other) override;
+
+ private:
+  void entered(const char* line);
+  void left(const char* line);
+  bool removed_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// A prop that plays the animation on its child 1 whenever something touches it.
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+
+namespace game {
+
+class Needle : public engine::Behaviour {
+ public:
+  void on_collision_enter_2d(const engine::Collision2D& c) override;
+};
+
+}  // namespace game
