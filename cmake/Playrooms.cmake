@@ -4,6 +4,10 @@
 function(playrooms_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12's optimiser reports overlaps inside std::string that cannot happen (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A static library of one engine module, game subsystem or service.
