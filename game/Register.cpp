@@ -1,6 +1,7 @@
 #include "game/Register.h"
 
 #include "game/ads/Register.h"
+#include "game/crosspromo/Register.h"
 #include "game/interaction/Register.h"
 #include "game/panel/Register.h"
 #include "game/rewards/Register.h"
@@ -16,6 +17,7 @@ void register_all() {
   interaction::register_types();
   rewards::register_types();
   rooms::register_types();
+  crosspromo::register_types();
 }
 
 void reset_class_state() {
@@ -25,6 +27,7 @@ void reset_class_state() {
   interaction::reset_class_state();
   rewards::reset_class_state();
   rooms::reset_class_state();
+  crosspromo::reset_class_state();
 }
 
 }  // namespace game

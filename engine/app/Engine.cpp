@@ -10,6 +10,7 @@
 #include <SDL2/SDL_filesystem.h>
 
 #include "engine/core/Log.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -137,6 +138,8 @@ bool Engine::start(const EngineOptions& options) {
     }
   }
   Audio::init(options.headless);
+  // Windowed play decodes videos ahead on worker threads; headless runs decode in step with the clock.
+  VideoPlayer::set_background_decoding(!options.headless);
   install_frame_hooks();
   return project_ok;
 }
