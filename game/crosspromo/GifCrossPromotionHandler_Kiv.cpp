@@ -15,6 +15,7 @@
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
 #include "game/crosspromo/GifCrossPromotionUtils_Kiv.h"
 #include "game/crosspromo/PromoFiles.h"
+#include "game/crosspromo/PromoHttp.h"
 #include "game/crosspromo/PromoLinks.h"
 #include "game/crosspromo/PromoPictures.h"
 
@@ -25,19 +26,11 @@ using Mirelo::SelfCrossPromo::GifCrossPromotionUtils_Kiv;
 std::vector<GifImagesList> GifCrossPromotionHandler_Kiv::imagesList;
 std::optional<std::vector<std::string>> GifCrossPromotionHandler_Kiv::videoLinks;
 bool GifCrossPromotionHandler_Kiv::isLooding = false;
-std::vector<int> GifCrossPromotionHandler_Kiv::videoItems;
+std::vector<GifImagesList> GifCrossPromotionHandler_Kiv::videoApps;
 
 namespace {
 constexpr int fast_ping_ms = 69;  // at most this round trip counts as a network worth downloading over
 constexpr double cycle_seconds = 30;
-
-engine::net::HttpOptions download_options(std::size_t cap) {
-  engine::net::HttpOptions o;
-  o.connect_timeout_ms = 10'000;
-  o.total_timeout_ms = 60'000;
-  o.max_bytes = cap;
-  return o;
-}
 
 std::string video_check(const std::filesystem::path& written) {
   std::string why;
@@ -45,10 +38,10 @@ std::string video_check(const std::filesystem::path& written) {
   return {};
 }
 
-void add_video(std::string path, int item) {
+void add_video(std::string path, const crosspromo::AppItem& app) {
   if (!GifCrossPromotionHandler_Kiv::videoLinks) GifCrossPromotionHandler_Kiv::videoLinks.emplace();
   GifCrossPromotionHandler_Kiv::videoLinks->push_back(std::move(path));
-  GifCrossPromotionHandler_Kiv::videoItems.push_back(item);
+  GifCrossPromotionHandler_Kiv::videoApps.emplace_back(app.Id, app.AppTitle);
 }
 }  // namespace
 
@@ -68,7 +61,7 @@ void GifCrossPromotionHandler_Kiv::reflect(engine::TypeBuilder<GifCrossPromotion
 void GifCrossPromotionHandler_Kiv::reset_class_state() {
   imagesList.clear();
   videoLinks.reset();
-  videoItems.clear();
+  videoApps.clear();
   isLooding = false;
 }
 
@@ -84,7 +77,7 @@ void GifCrossPromotionHandler_Kiv::start() {
 
 void GifCrossPromotionHandler_Kiv::on_disable() {
   if (videoLinks) videoLinks->clear();
-  videoItems.clear();
+  videoApps.clear();
 }
 
 void GifCrossPromotionHandler_Kiv::MakingThreadToLoadImages() {
@@ -156,7 +149,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::DownloadJsonDescriptor() {
   }
   engine::log::info("At Download Json DROPBOX LINK");
   auto req = engine::net::Http::get(AssignAdIds_Kiv::instance->gifAdsDropboxLink,
-                                    download_options(crosspromo::max_descriptor_bytes));
+                                    crosspromo::promo_http_options(crosspromo::max_descriptor_bytes));
   auto answered = engine::until([req] { return req->done(); });
   co_await answered;
   if (req->network_error() || req->http_error()) {
@@ -224,7 +217,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::LoadImages(bool forceReplace) {
       if (items[i].Id != own) co_await downloadImage(i);
     } else {
       engine::log::info("At LoadImages found");
-      add_video(path, i);
+      add_video(path, items[static_cast<std::size_t>(i)]);
     }
   }
   engine::log::error(fmt::format("List size {}", imagesList.size()));
@@ -233,8 +226,9 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::LoadImages(bool forceReplace) {
 engine::Routine<bool> GifCrossPromotionHandler_Kiv::downloadImage(int index) {
   if (!crosspromo::reachable() || !_currentDesc || index < 0 || index >= static_cast<int>(_currentDesc->Items.size()))
     co_return false;
-  const std::string url = _currentDesc->Items[static_cast<std::size_t>(index)].IconUrl;
-  auto req = engine::net::Http::get(url, download_options(crosspromo::max_video_bytes));
+  const AppItem app = _currentDesc->Items[static_cast<std::size_t>(index)];
+  const std::string url = app.IconUrl;
+  auto req = engine::net::Http::get(url, crosspromo::promo_http_options(crosspromo::max_video_bytes));
   auto answered = engine::until([req] { return req->done(); });
   co_await answered;
   if (req->network_error() || req->http_error()) {
@@ -250,7 +244,7 @@ engine::Routine<bool> GifCrossPromotionHandler_Kiv::downloadImage(int index) {
     engine::log::warningf("Gif Ads: video of app {} refused: {}", index, why);
     co_return false;
   }
-  add_video(path, index);
+  add_video(path, app);
   co_return true;
 }
 
@@ -278,14 +272,13 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::updateUI(bool) {
 }
 
 engine::Routine<> GifCrossPromotionHandler_Kiv::show_app(int video_index) {
-  // Each video is paired with its own item; a video whose item is gone is passed over.
-  const int item = video_index < static_cast<int>(videoItems.size()) ? videoItems[static_cast<std::size_t>(video_index)] : -1;
-  if (item < 0 || item >= static_cast<int>(imagesList.size())) {
-    engine::log::warningf("Gif Ads: video {} has no app in the list; skipped", video_index);
+  // Each video is paired with its own app, whatever became of the shared list since.
+  if (video_index >= static_cast<int>(videoApps.size())) {
+    engine::log::warningf("Gif Ads: video {} has no app; skipped", video_index);
     co_return;
   }
-  id = imagesList[static_cast<std::size_t>(item)].bundleId;
-  const std::string title = imagesList[static_cast<std::size_t>(item)].name;
+  id = videoApps[static_cast<std::size_t>(video_index)].bundleId;
+  const std::string title = videoApps[static_cast<std::size_t>(video_index)].name;
   if (id == crosspromo::own_package_id()) {
     if (PromoImage) PromoImage->set_active(false);
   } else if (engine::VideoPlayer* player = videoPlayer.get()) {

@@ -53,8 +53,8 @@ class GifCrossPromotionHandler_Kiv : public engine::Behaviour {
   static std::vector<GifImagesList> imagesList;
   static std::optional<std::vector<std::string>> videoLinks;
   static bool isLooding;
-  // The item position of each entry of videoLinks, so a video is always shown with its own app.
-  static std::vector<int> videoItems;
+  // The app of each entry of videoLinks, so a video is always shown with its own title and link.
+  static std::vector<GifImagesList> videoApps;
 
   static void reflect(engine::TypeBuilder<GifCrossPromotionHandler_Kiv>& t);
   static void reset_class_state();

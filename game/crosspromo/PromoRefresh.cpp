@@ -6,6 +6,7 @@
 #include "engine/net/Http.h"
 #include "engine/render/PictureFile.h"
 #include "game/crosspromo/PromoFiles.h"
+#include "game/crosspromo/PromoHttp.h"
 #include "game/crosspromo/PromoLinks.h"
 #include "game/crosspromo/PromoPictures.h"
 
@@ -19,12 +20,6 @@ const PromoProfile more_apps_profile{"MoreAppsPage: ", "Mirelo_MoreApps.json", "
                                      false, false, false, true, true};
 
 namespace {
-
-engine::net::HttpOptions options(std::size_t cap) {
-  engine::net::HttpOptions o;
-  o.max_bytes = cap;
-  return o;
-}
 
 std::string picture_check(const std::filesystem::path& written) {
   const auto bytes = read_bytes_file(written, max_picture_bytes);
@@ -53,7 +48,7 @@ void PromoRefresh::loadConfig() {
 
 engine::Routine<> PromoRefresh::DownloadJsonDescriptor(UpdateUi update_ui) {
   if (profile_->needs_reachability && !reachable()) co_return;
-  auto req = engine::net::Http::get(configFileUrl, options(max_descriptor_bytes));
+  auto req = engine::net::Http::get(configFileUrl, promo_http_options(max_descriptor_bytes));
   auto answered = engine::until([req] { return req->done(); });
   co_await answered;
   if (req->network_error() || req->http_error()) {
@@ -97,7 +92,7 @@ engine::Routine<bool> PromoRefresh::downloadImage(int index) {
   const std::string url = _currentDesc->Items[static_cast<std::size_t>(index)].IconUrl;
   if (url.empty()) co_return false;
   engine::log::info("Path is " + log_safe(url));
-  auto req = engine::net::Http::get(url, options(max_picture_bytes));
+  auto req = engine::net::Http::get(url, promo_http_options(max_picture_bytes));
   auto answered = engine::until([req] { return req->done(); });
   co_await answered;
   if (req->network_error() || req->http_error()) {

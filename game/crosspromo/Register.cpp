@@ -6,6 +6,7 @@
 #include "game/crosspromo/MoreAppsHandler.h"
 #include "game/crosspromo/MoreAppsScrollController.h"
 #include "game/crosspromo/NativeAdsHandler.h"
+#include "game/crosspromo/PromoHttp.h"
 #include "game/crosspromo/SelfCrossPromotionHandler.h"
 
 namespace game::crosspromo {
@@ -26,6 +27,7 @@ void reset_class_state() {
   SelfCrossPromotionHandler::_updatesChecked = false;
   NativeAdsHandler::_updatesChecked = false;
   MoreAppsHandler::_updatesChecked = false;
+  promo_timeouts() = PromoTimeouts{};
 }
 
 }  // namespace game::crosspromo

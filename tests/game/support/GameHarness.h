@@ -14,6 +14,7 @@ namespace testing_support {
 class GameHarness : public Harness {
  public:
   explicit GameHarness(std::filesystem::path content = {});
+  explicit GameHarness(const HarnessOptions& options);
   ~GameHarness();
 
   services::fakes::FakeAdMob* admob = nullptr;
@@ -24,6 +25,9 @@ class GameHarness : public Harness {
   services::fakes::FakeToasts* toasts = nullptr;
   services::fakes::FakeAnalytics* analytics = nullptr;
   services::fakes::FakeLinks* links = nullptr;
+
+ private:
+  void install_game();
 };
 
 }  // namespace testing_support
