@@ -12,14 +12,40 @@ namespace game::Mirelo::MoreAppsPage {
 
 void MoreAppsScrollController::reflect(engine::TypeBuilder<MoreAppsScrollController>& t) {
   t.field("itemTemplate", &MoreAppsScrollController::itemTemplate)
-      .field("_fitter", &MoreAppsScrollController::_fitter);
+      .field("_fitter", &MoreAppsScrollController::_fitter)
+      .field("rows_per_page", &MoreAppsScrollController::rows_per_page)
+      .op("NextPage", &MoreAppsScrollController::NextPage)
+      .op("PreviousPage", &MoreAppsScrollController::PreviousPage);
+}
+
+void MoreAppsScrollController::show_page() {
+  engine::SceneObject* fitter = _fitter.get();
+  if (!fitter || rows_per_page <= 0) return;
+  int i = 0;
+  for (engine::SceneObject* row : fitter->transform().children()) {
+    if (row->is_destroying()) continue;
+    row->set_active(i / rows_per_page == page_);
+    ++i;
+  }
+}
+
+void MoreAppsScrollController::NextPage() {
+  if (rows_per_page <= 0) return;
+  const int pages = (_itemCount + rows_per_page - 1) / rows_per_page;
+  if (page_ + 1 < pages) ++page_;
+  show_page();
+}
+
+void MoreAppsScrollController::PreviousPage() {
+  if (page_ > 0) --page_;
+  show_page();
 }
 
 void MoreAppsScrollController::AddItem(const ItemContainer& container) {
   engine::SceneObject* fitter = _fitter.get();
   const engine::SceneObject* templ = itemTemplate.get();
   if (!fitter || !templ) return;
-  if (static_cast<int>(fitter->transform().children().size()) >= max_more_apps_rows) {
+  if (_itemCount >= max_more_apps_rows) {
     engine::log::warningf("MoreAppsPage: the page holds {} rows already; {} left out", max_more_apps_rows, container.appName);
     return;
   }
@@ -35,10 +61,12 @@ void MoreAppsScrollController::AddItem(const ItemContainer& container) {
     if (auto* i = view->icon.get()) i->sprite = container.sprite;
   }
   ++_itemCount;
+  show_page();
 }
 
 void MoreAppsScrollController::ClearList() {
   _itemCount = 0;
+  page_ = 0;
   if (engine::SceneObject* fitter = _fitter.get())
     for (engine::SceneObject* row : std::vector<engine::SceneObject*>(fitter->transform().children())) engine::destroy(row);
 }

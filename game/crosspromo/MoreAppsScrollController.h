@@ -11,6 +11,7 @@ class MoreAppsScrollController : public engine::Behaviour {
   engine::Ref<engine::SceneObject> itemTemplate;  // a row with an ItemView
   engine::Ref<engine::SceneObject> _fitter;       // the rows' parent (a layout group)
   int _itemCount = 0;
+  int rows_per_page = 0;  // rows shown at once (the rest wait behind NextPage); 0: all
 
   static void reflect(engine::TypeBuilder<MoreAppsScrollController>& t);
 
@@ -19,6 +20,14 @@ class MoreAppsScrollController : public engine::Behaviour {
   // Removes every row.
   void ClearList();
   int ItemCount() const { return _itemCount; }
+  // Pages through the rows when they do not all fit.
+  void NextPage();
+  void PreviousPage();
+  int page() const { return page_; }
+
+ private:
+  void show_page();
+  int page_ = 0;
 };
 
 // Rows on the page at most (a descriptor lists at most this many apps as well).

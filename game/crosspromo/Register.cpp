@@ -6,6 +6,7 @@
 #include "game/crosspromo/MoreAppsHandler.h"
 #include "game/crosspromo/MoreAppsScrollController.h"
 #include "game/crosspromo/NativeAdsHandler.h"
+#include "game/crosspromo/PromoPageToggle.h"
 #include "game/crosspromo/PromoHttp.h"
 #include "game/crosspromo/SelfCrossPromotionHandler.h"
 
@@ -17,6 +18,7 @@ void register_types() {
   engine::register_type<SelfCrossPromotionHandler>("SelfCrossPromotionHandler");
   engine::register_type<NativeAdsHandler>("NativeAdsHandler");
   engine::register_type<MoreAppsHandler>("MoreAppsHandler");
+  engine::register_type<PromoPageToggle>("PromoPageToggle");
   engine::register_type<Mirelo::MoreAppsPage::ItemLoader>("ItemLoader");
   engine::register_type<Mirelo::MoreAppsPage::ItemView>("ItemView");
   engine::register_type<Mirelo::MoreAppsPage::MoreAppsScrollController>("MoreAppsScrollController");
