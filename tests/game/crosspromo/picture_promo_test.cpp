@@ -155,3 +155,39 @@ TEST_F(PicturePromo, TheMoreAppsPageReplacesItsConfiguredRowsWithTheCachedApps) 
 
 }  // namespace
 }  // namespace promo_test
+
+namespace promo_test {
+namespace {
+
+class MoreAppsPrefab : public PromoTest {};
+
+TEST_F(MoreAppsPrefab, ThePagesRowsOpenStorePagesPageByPageAndItsCloseButtonHidesIt) {
+  std::vector<App> apps;
+  for (int i = 0; i < 6; ++i) apps.push_back({"app.n" + std::to_string(i), "/p" + std::to_string(i) + ".png", "App " + std::to_string(i)});
+  for (const App& a : apps) server.serve(a.url, png({200, 100, 50}));
+  write("Mirelo_MoreApps.json", descriptor(1, apps));
+  h.load_fixture("[" + hub_json() + R"(, {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "world_camera": "@cam"}], "children": [
+        {"prefab": "more_apps_page", "id": "page", "active": true}]}])");
+  ASSERT_TRUE(run_until([&] { return exists("MoreAppIcon_5.png"); }));
+  run_for(0.2);
+  auto visible_rows = [&] {
+    std::vector<std::string> names;
+    for (auto* row : h.find("AppRows")->transform().children())
+      if (row->active_self() && !row->is_destroying()) names.push_back(row->get_component_in_children<engine::ui::Text>()->text);
+    return names;
+  };
+  EXPECT_EQ(visible_rows(), (std::vector<std::string>{"App 0", "App 1", "App 2", "App 3"}));
+  h.tap("NextApps");
+  EXPECT_EQ(visible_rows(), (std::vector<std::string>{"App 4", "App 5"}));
+  h.tap("NextApps");  // no page past the last
+  EXPECT_EQ(visible_rows(), (std::vector<std::string>{"App 4", "App 5"}));
+  h.tap("AppGet");  // the first visible row's button
+  ASSERT_EQ(h.links->opened.size(), 1u);
+  EXPECT_EQ(h.links->opened[0], "https://play.google.com/store/apps/details?id=app.n4");
+  h.tap("CloseMoreApps");
+  EXPECT_FALSE(h.find("MoreAppsPage"));
+}
+
+}  // namespace
+}  // namespace promo_test
