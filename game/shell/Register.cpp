@@ -2,7 +2,10 @@
 
 #include "game/shell/LoadingHandeler_Kiv.h"
 #include "game/shell/SaveData.h"
-#include "game/shell/SceneButtons.h"
+#include "game/shell/chking.h"
+#include "game/shell/reloadscene.h"
+#include "game/shell/taptochangescene.h"
+#include "game/shell/taptochangescene1.h"
 #include "game/shell/Selection.h"
 #include "game/shell/UI.h"
 #include "game/shell/splash.h"
