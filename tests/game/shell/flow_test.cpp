@@ -58,6 +58,12 @@ TEST_F(Flow, MainMenuLeavesFallOnBothSidesBehindTheButtons) {
       EXPECT_TRUE((x >= -7.01f && x <= -5.99f) || (x >= 5.99f && x <= 7.01f)) << x;
     }
   EXPECT_EQ(count, 2);
+  // They are drawn in front of the full-screen background (painter's order inside the canvas)
+  // and behind the title and the buttons.
+  const auto* leaves_layer = engine::SceneObject::find("Leaves");
+  EXPECT_GT(leaves_layer->transform().sibling_index(), h.find("Background")->transform().sibling_index());
+  EXPECT_EQ(leaves_layer->parent(), h.find("Background")->parent());
+  EXPECT_LT(leaves_layer->transform().sibling_index(), h.find("Play")->transform().sibling_index());
   h.advance(3.1);  // each is gone 3 s after it came
   int left = 0;
   for (auto* c : engine::SceneObject::find("Leaves")->transform().children()) left += c->name().rfind("Leaf", 0) == 0;
