@@ -6,8 +6,9 @@
 
 namespace game {
 
-// Asks the parental gate, then opens `address` in the browser or store and runs `after` (which
-// stores what the opening means). A failed or cancelled gate opens and runs nothing.
+// Asks the parental gate, then opens `address` in the browser or store and, once it opened, runs
+// `after` (which stores what the opening means). A failed or cancelled gate opens and runs nothing;
+// an address that cannot open runs nothing either.
 void open_after_gate(std::string address, std::function<void()> after = {});
 
 }  // namespace game

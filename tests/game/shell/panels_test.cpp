@@ -274,3 +274,19 @@ TEST_F(Panels, OneMusicPlayerAfterReloadingItsSceneAndOverlaysFollowEachCamera) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Panels, ARatingPageThatCannotOpenStoresNothing) {
+  Settings::set_int("privacy", 1);
+  Settings::set_int("ratePopupCount", 3);
+  start_game();
+  open_menu();
+  ASSERT_TRUE(shown("RatePopup"));
+  h.links->launch_succeeds = false;  // as if no browser could start
+  h.tap("RateUs");
+  answer_gate();
+  EXPECT_EQ(Settings::get_int("AppRate"), 0);  // the popup keeps asking on later starts
+}
+
+}  // namespace
