@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "GameHarness.h"
@@ -287,6 +288,50 @@ TEST_F(Panels, ARatingPageThatCannotOpenStoresNothing) {
   h.tap("RateUs");
   answer_gate();
   EXPECT_EQ(Settings::get_int("AppRate"), 0);  // the popup keeps asking on later starts
+}
+
+}  // namespace
+
+namespace {
+
+// A child let loose on the menu and the selection: taps, holds, drags and back presses anywhere.
+// Nothing logs an error, and nothing ever leaves the game past the parental gate.
+TEST_F(Panels, ASeededRandomPlayOfTheMenusLogsNoErrorAndOpensNothing) {
+  start_game();
+  open_menu();
+  std::mt19937 rng(19);
+  auto point = [&] {
+    return glm::vec2(std::uniform_int_distribution<int>(0, 1919)(rng), std::uniform_int_distribution<int>(0, 1079)(rng));
+  };
+  int menu_frames = 0;
+  for (int step = 0; step < 900; ++step) {
+    const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+    if (kind < 12) {
+      h.tap(point());
+    } else if (kind < 15) {
+      const glm::vec2 p = point();
+      h.press(p);
+      h.frames(std::uniform_int_distribution<int>(5, 90)(rng));
+      h.release(p);
+    } else if (kind < 19) {
+      h.drag(point(), point(), 0.3);
+    } else {
+      h.key("escape");
+    }
+    h.frames(std::uniform_int_distribution<int>(2, 20)(rng));
+    if (services::current().quit_requested()) break;  // "Leave the game" was pressed
+    const std::string& scene = SceneManager::active_scene_name();
+    if (scene == "main menu") ++menu_frames;
+    // Rooms belong to their own plays: go back to the menus.
+    if (scene != "main menu" && scene != "Selection") open_menu();
+  }
+  EXPECT_GT(menu_frames, 100);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0) << [&] {
+    for (const auto& l : h.log().lines())
+      if (l.level == engine::log::Level::error) return l.message;
+    return std::string();
+  }();
+  EXPECT_TRUE(h.links->opened.empty());
 }
 
 }  // namespace
