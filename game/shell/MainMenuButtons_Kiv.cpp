@@ -19,8 +19,9 @@ void show(const engine::Ref<engine::SceneObject>& o, bool shown) {
 }  // namespace
 
 void MainMenuButtons_Kiv::reflect(engine::TypeBuilder<MainMenuButtons_Kiv>& t) {
-  t.field("ExistPanel", &MainMenuButtons_Kiv::ExistPanel).field("RateUs", &MainMenuButtons_Kiv::RateUs);
-  t.field("GDPRPanel", &MainMenuButtons_Kiv::GDPRPanel).field("ispanel", &MainMenuButtons_Kiv::ispanel);
+  t.field("ExistPanel", &MainMenuButtons_Kiv::ExistPanel, engine::required)
+      .field("RateUs", &MainMenuButtons_Kiv::RateUs, engine::required);
+  t.field("GDPRPanel", &MainMenuButtons_Kiv::GDPRPanel, engine::required).field("ispanel", &MainMenuButtons_Kiv::ispanel);
   t.op("ClosePanel", &MainMenuButtons_Kiv::ClosePanel).op("ExitApplication", &MainMenuButtons_Kiv::ExitApplication);
   t.op("CloseGDPRPanel", &MainMenuButtons_Kiv::CloseGDPRPanel).op("MoreGames", &MainMenuButtons_Kiv::MoreGames);
   t.op("RateUsLink", &MainMenuButtons_Kiv::RateUsLink).op("PrivacyPolicyLink", &MainMenuButtons_Kiv::PrivacyPolicyLink);

@@ -22,7 +22,7 @@ std::uint64_t closed_frame = ~0ull;
 engine::Ref<ParentalGate> ParentalGate::instance;
 
 void ParentalGate::reflect(engine::TypeBuilder<ParentalGate>& t) {
-  t.field("panel", &ParentalGate::panel).field("question", &ParentalGate::question).field("answer", &ParentalGate::answer);
+  t.field("panel", &ParentalGate::panel, engine::required).field("question", &ParentalGate::question).field("answer", &ParentalGate::answer);
   t.op("Digit", &ParentalGate::Digit).op("Clear", &ParentalGate::Clear);
   t.op("Submit", &ParentalGate::Submit).op("Cancel", &ParentalGate::Cancel);
 }

@@ -14,7 +14,7 @@ constexpr int popup_every = 3;
 void PopupHandler_Kiv::reflect(engine::TypeBuilder<PopupHandler_Kiv>& t) {
   t.field("ratePopupCount", &PopupHandler_Kiv::ratePopupCount)
       .field("showingRatePopup", &PopupHandler_Kiv::showingRatePopup)
-      .field("rateUsPopUp", &PopupHandler_Kiv::rateUsPopUp);
+      .field("rateUsPopUp", &PopupHandler_Kiv::rateUsPopUp, engine::required);
   t.op("RateUs", &PopupHandler_Kiv::RateUs);
 }
 

@@ -17,7 +17,7 @@ constexpr int restart_at = 2;
 }  // namespace
 
 void RateUs::reflect(engine::TypeBuilder<RateUs>& t) {
-  t.field("oth", &RateUs::oth);
+  t.field("oth", &RateUs::oth, engine::required);
   t.op("HideAllPanel", &RateUs::HideAllPanel).op("GoingToStore", &RateUs::GoingToStore);
 }
 
