@@ -26,15 +26,6 @@
 
 namespace {
 
-std::filesystem::path find_content(const Options& o, const char* argv0) {
-  if (o.content) return *o.content;
-  std::error_code ec;
-  const auto exe = std::filesystem::canonical(argv0, ec).parent_path();
-  for (const auto& candidate : {exe / "../share/playrooms/content", exe / "content", std::filesystem::path("content")})
-    if (std::filesystem::exists(candidate / "build.json", ec)) return candidate;
-  return "content";
-}
-
 int run_check() {
   const engine::CheckReport r = engine::check_content();
   for (const auto& p : r.problems) std::printf("%s\n", p.c_str());
@@ -101,7 +92,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::EngineOptions eo;
-  eo.content = find_content(o, argv[0]);
+  eo.content = o.content ? *o.content : default_content_dir(argv[0]);
   eo.headless = o.headless || o.check;
   eo.render = !o.check;
   eo.window_width = o.window_w;

@@ -1,5 +1,6 @@
 #include "game/interaction/Register.h"
 
+#include "game/interaction/RegisterAmbient.h"
 #include "game/interaction/BarbiQ.h"
 #include "game/interaction/Bin.h"
 #include "game/interaction/BrushHair.h"
@@ -50,11 +51,13 @@ void register_types() {
   engine::register_type<Dust>("Dust");
   engine::register_type<Hair>("Hair");
   engine::register_type<Clock>("Clock");
+  register_ambient_types();
 }
 
 void reset_class_state() {
   DragAndDrop::_instance = nullptr;
   Utility::reset();
+  reset_ambient_state();
 }
 
 }  // namespace game::interaction
