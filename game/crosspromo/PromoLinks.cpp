@@ -1,6 +1,7 @@
 #include "game/crosspromo/PromoLinks.h"
 
 #include "engine/net/Reachability.h"
+#include "game/shell/GatedLink.h"
 #include "services/Runtime.h"
 
 namespace game::crosspromo {
@@ -11,12 +12,12 @@ bool reachable() { return engine::net::reachability() != engine::net::Reachabili
 
 std::function<void()> store_action(const std::string& package_id) {
   return [package_id] {
-    if (const auto page = services::current().links().store_page(package_id)) services::current().links().open(*page);
+    if (const auto page = services::current().links().store_page(package_id)) open_after_gate(*page);
   };
 }
 
 std::function<void()> address_action(const std::string& address) {
-  return [address] { services::current().links().open(address); };
+  return [address] { open_after_gate(address); };
 }
 
 }  // namespace game::crosspromo

@@ -1,5 +1,6 @@
 #pragma once
-// Store pages of promoted apps. Every link of the promos that leaves the game goes through here.
+// Store pages of promoted apps. Every link of the promos that leaves the game goes through here,
+// and so through the parental gate.
 
 #include <functional>
 #include <string>

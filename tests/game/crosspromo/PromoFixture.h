@@ -16,6 +16,7 @@
 
 #include "GameHarness.h"
 #include "PromoServer.h"
+#include "engine/app/Config.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
@@ -57,8 +58,13 @@ class PromoTest : public ::testing::Test {
   void SetUp() override {
     game::crosspromo::promo_timeouts().connect_ms = 1000;
     game::crosspromo::promo_timeouts().total_ms = 1500;
+    // Links open at once here; one test goes through the parental gate as a grown-up would.
+    engine::Config::set({{"ParentalGate", {{"enabled", false}}}});
   }
-  void TearDown() override { engine::net::Http::shutdown(); }
+  void TearDown() override {
+    engine::Config::set(nlohmann::json::object());
+    engine::net::Http::shutdown();
+  }
 
   std::string descriptor(int version, const std::vector<App>& apps) const {
     std::string list;

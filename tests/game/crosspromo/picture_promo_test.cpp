@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/crosspromo/MoreAppsScrollController.h"
+#include "game/shell/ParentalGate.h"
 
 namespace promo_test {
 namespace {
@@ -182,7 +183,16 @@ TEST_F(MoreAppsPrefab, ThePagesRowsOpenStorePagesPageByPageAndItsCloseButtonHide
   EXPECT_EQ(visible_rows(), (std::vector<std::string>{"App 4", "App 5"}));
   h.tap("NextApps");  // no page past the last
   EXPECT_EQ(visible_rows(), (std::vector<std::string>{"App 4", "App 5"}));
+  // A row's button asks the parental gate first: a child's tap beside it opens nothing.
+  engine::Config::set(nlohmann::json::object());
   h.tap("AppGet");  // the first visible row's button
+  ASSERT_TRUE(game::ParentalGate::is_open());
+  h.tap(glm::vec2(40, 1040));
+  EXPECT_FALSE(game::ParentalGate::is_open());
+  EXPECT_TRUE(h.links->opened.empty());
+  h.tap("AppGet");
+  for (char c : std::to_string(game::ParentalGate::instance->expected_answer())) h.tap(std::string("Key") + c);
+  h.tap("KeyOK");
   ASSERT_EQ(h.links->opened.size(), 1u);
   EXPECT_EQ(h.links->opened[0], "https://play.google.com/store/apps/details?id=app.n4");
   h.tap("CloseMoreApps");
