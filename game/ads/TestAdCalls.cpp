@@ -19,6 +19,7 @@ void TestAdCalls::reflect(engine::TypeBuilder<TestAdCalls>& t) {
       .op("VideoAd", &TestAdCalls::VideoAd)
       .op("AddReward", &TestAdCalls::AddReward)
       .op("TakeScreenShotAndShare", &TestAdCalls::TakeScreenShotAndShare)
+      .op("CallAdToUnockItem", &TestAdCalls::CallAdToUnockItem)
       .op("AdWatched", &TestAdCalls::AdWatched);
 }
 
@@ -56,6 +57,11 @@ void TestAdCalls::AddReward() {
   // The stored total is a 32-bit number; it stops at its largest value instead of wrapping round.
   engine::Settings::set_int("Score", total > INT32_MAX ? INT32_MAX : static_cast<int>(total));
   show_score();
+}
+
+void TestAdCalls::CallAdToUnockItem() {
+  InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = &object();
+  InterstitialBasedItemsUnlocking_Kiv::instance->CallAdToUnockItem();
 }
 
 void TestAdCalls::AdWatched() {

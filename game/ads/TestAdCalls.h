@@ -22,6 +22,8 @@ class TestAdCalls : public engine::Behaviour {
   void VideoAd();
   void AddReward();
   void TakeScreenShotAndShare();
+  // Asks for an interstitial watched for a reward (the answer comes back as AdWatched).
+  void CallAdToUnockItem();
   // The panel's own answer to an interstitial watched for a reward.
   void AdWatched();
 

@@ -60,17 +60,25 @@ void GeneralScript::TakeScreenShot(std::vector<engine::Ref<engine::SceneObject>>
 
 engine::Routine<> GeneralScript::capture(std::vector<engine::Ref<engine::SceneObject>> hide,
                                          std::vector<engine::Ref<engine::SceneObject>> show) {
-  auto set_all = [](const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
-    for (const auto& ref : objects)
-      if (engine::SceneObject* o = ref.get()) o->set_active(active);
-  };
-  set_all(hide, false);
-  set_all(show, true);
+  // Only what this capture switched is switched back, so an object already hidden stays hidden.
+  std::vector<engine::Ref<engine::SceneObject>> hidden, shown;
+  for (const auto& ref : hide)
+    if (engine::SceneObject* o = ref.get(); o && o->active_self()) {
+      o->set_active(false);
+      hidden.push_back(ref);
+    }
+  for (const auto& ref : show)
+    if (engine::SceneObject* o = ref.get(); o && !o->active_self()) {
+      o->set_active(true);
+      shown.push_back(ref);
+    }
   co_await engine::end_of_frame();  // the frame just drawn shows the screen as it should be pictured
   const bool captured = capture_screen(textureToSave);
   co_await engine::end_of_frame();
-  set_all(hide, true);
-  set_all(show, false);
+  for (const auto& ref : hidden)
+    if (engine::SceneObject* o = ref.get()) o->set_active(true);
+  for (const auto& ref : shown)
+    if (engine::SceneObject* o = ref.get()) o->set_active(false);
   if (!captured) co_return;
   SaveImageForSharing(textureToSave, folder_name, picture_prefix + fileNameByDate);
 }
