@@ -6,6 +6,7 @@
 #include "game/panel/Register.h"
 #include "game/rewards/Register.h"
 #include "game/rooms/Register.h"
+#include "game/sharing/Register.h"
 #include "game/shell/Register.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void register_all() {
   rewards::register_types();
   rooms::register_types();
   crosspromo::register_types();
+  sharing::register_types();
 }
 
 void reset_class_state() {
@@ -28,6 +30,7 @@ void reset_class_state() {
   rewards::reset_class_state();
   rooms::reset_class_state();
   crosspromo::reset_class_state();
+  sharing::reset_class_state();
 }
 
 }  // namespace game
