@@ -112,6 +112,13 @@ void GifCrossPromotionHandler_Kiv::begin_load_images(bool forceReplace) {
 }
 
 void GifCrossPromotionHandler_Kiv::checkForUpdates() {
+  // Without a descriptor address there is nothing to download: the cache (if any) is shown.
+  if (!AssignAdIds_Kiv::instance || AssignAdIds_Kiv::instance->gifAdsDropboxLink.empty()) {
+    engine::log::info("Gif Ads: no descriptor address is set; using the cache");
+    if (_currentDesc) begin_load_images(false);
+    else stop_loading();
+    return;
+  }
   engine::log::error("Going To check internet");
   auto* checker = CheckInternetConnectivity_Kiv::_instance.get();
   if (crosspromo::reachable() && checker) {

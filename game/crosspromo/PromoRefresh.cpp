@@ -48,6 +48,11 @@ void PromoRefresh::loadConfig() {
 
 engine::Routine<> PromoRefresh::DownloadJsonDescriptor(UpdateUi update_ui) {
   if (profile_->needs_reachability && !reachable()) co_return;
+  // Without an address there is nothing to ask for: the cache (if any) stays in use.
+  if (configFileUrl.empty()) {
+    engine::log::info(message("no descriptor address is set; nothing to download"));
+    co_return;
+  }
   auto req = engine::net::Http::get(configFileUrl, promo_http_options(max_descriptor_bytes));
   auto answered = engine::until([req] { return req->done(); });
   co_await answered;

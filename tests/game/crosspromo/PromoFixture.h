@@ -81,7 +81,7 @@ class PromoTest : public ::testing::Test {
         {"type": "AssignAdIds_Kiv", "TestingInEditor": true, "accountName": "Playrooms Studio",
          "videoClipAccount": "video/account.mp4", "accountIcon": "art/ui/star.svg",
          "moreGames": "https://play.google.com/store/apps/developer?id=Playrooms+Studio",
-         "gifAdsDropboxLink": ")" + (gif_link.empty() ? server.url("/gif.json") : gif_link) + R"(",
+         "gifAdsDropboxLink": ")" + (gif_link.empty() ? server.url("/gif.json") : gif_link == "none" ? std::string() : gif_link) + R"(",
          "loadingScreenLink": ")" + server.url("/self.json") + R"(",
          "nativeAdsLink": ")" + server.url("/native.json") + "\"" + extra + R"(},
         {"type": "CheckInternetConnectivity_Kiv", "pingAddress": "192.0.2.7"}]})";
@@ -131,7 +131,7 @@ class PromoTest : public ::testing::Test {
 
  public:
   PromoServer server;
-  std::string gif_link;  // the video promo's descriptor address; empty: /gif.json on the server
+  std::string gif_link;  // the video promo's descriptor address; empty: /gif.json on the server; "none": no address
   testing_support::GameHarness h;
 };
 

@@ -153,6 +153,18 @@ TEST_F(VideoLoader, ASlowPingUsesTheCacheAndA69MillisecondPingDownloads) {
   }
 }
 
+TEST_F(VideoLoader, WithoutAnAddressTheCacheIsShownAndNothingIsAskedFor) {
+  gif_link = "none";
+  write("Mirelo_GifData.json", descriptor(2, {{"app.red", "/red.mp4", "Red"}}));
+  write("NativeGifAds_0.mp4", read_fixture("red_blue.mp4"));
+  start_loader();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(GifCrossPromotionHandler_Kiv::videoLinks->size(), 1u);
+  EXPECT_EQ(h.pinger->addresses.size(), 0u);
+  EXPECT_EQ(server.total_hits(), 0);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 1);  // "List size 1", the promo's own report
+}
+
 TEST(PromoFiles, AKilledWriteLeavesTheOldFileWhole) {
   const auto dir = std::filesystem::temp_directory_path() / ("promo-kill-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

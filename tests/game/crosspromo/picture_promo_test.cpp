@@ -150,8 +150,9 @@ TEST_F(PicturePromo, TheMoreAppsPageReplacesItsConfiguredRowsWithTheCachedApps) 
   auto* page = h.find("MoreAppsPage")->get_component<game::Mirelo::MoreAppsPage::MoreAppsScrollController>();
   EXPECT_EQ(page->ItemCount(), 2);
   EXPECT_TRUE(exists("MoreAppIcon_0.png"));
-  // Its descriptor has no address: the download it tries fails, and the page stays as it is.
-  EXPECT_TRUE(h.log().contains(engine::log::Level::error, "MoreAppsPage: WWW error: "));
+  // Its descriptor has no address, so nothing is asked for and the page stays as it is.
+  EXPECT_TRUE(h.log().contains("MoreAppsPage: no descriptor address is set"));
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class TextureCache {
   // generated pictures). It starts transparent; its texture lives while any handle to it does.
   Sprite create_dynamic(std::string_view name, int width, int height);
   // Replaces a dynamic sprite's pixels: RGBA bytes, `pitch` bytes a row, top row first.
-  // Returns false (and logs) for a sprite that is not dynamic or a null buffer.
+  // Returns false (and logs) for a sprite that is not dynamic or a null buffer. Without a renderer
+  // nothing is drawn, so the pixels are dropped and it returns true.
   bool update_pixels(const Sprite& sprite, const std::uint8_t* rgba, int pitch);
 
   // Frees the textures not drawn since the previous call (the scene manager calls it on scene changes).
