@@ -118,6 +118,7 @@ bool Engine::start(const EngineOptions& options) {
     log::errorf("Stored settings cannot be kept in {}: this run keeps them in memory only", s.data.string());
   Input::reset();
   ui::EventSystem::reset();
+  SceneManager::set_background_reads(!options.headless);
   s.quit = false;
   s.windowed = false;
   ui::set_renderer(nullptr);

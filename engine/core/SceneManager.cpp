@@ -28,6 +28,7 @@ struct SceneManagerState {
   std::vector<std::shared_ptr<AsyncOperation>> releases;
   std::vector<std::pair<int, std::function<void()>>> release_hooks;
   int next_release = 1;
+  bool background_reads = false;  // windowed play; headless runs and tests read in the frame
 
   static void finish(AsyncOperation& op, bool failed) {
     op.progress_ = failed ? op.progress_ : 1.f;
@@ -96,7 +97,10 @@ std::shared_ptr<AsyncOperation> start_async(int index) {
     SceneManagerState::finish(*op, true);
     return op;
   }
-  SceneManagerState::Async a{index, op, std::async(std::launch::async, read_file, Project::content_root() / entry.file), false, {}};
+  // A deferred read runs inside the first process() call, so a headless run reaches 0.9 on the
+  // same frame whatever the machine's load; a worker read keeps windowed frames smooth.
+  const auto policy = state().background_reads ? std::launch::async : std::launch::deferred;
+  SceneManagerState::Async a{index, op, std::async(policy, read_file, Project::content_root() / entry.file), false, {}};
   state().loads.push_back(std::move(a));
   return op;
 }
@@ -157,7 +161,7 @@ void SceneManager::process() {
     const SceneEntry& entry = Project::scenes()[static_cast<std::size_t>(a.index)];
     bool remove = false;
     if (!a.built) {
-      if (a.text.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      if (a.text.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {  // ready or deferred
         const std::string text = a.text.get();
         LoadResult r = text.empty() ? LoadResult{{}, {entry.file + ": cannot be read"}} : SceneLoader::build_text(text, entry.file);
         if (!r.ok()) {
@@ -197,10 +201,13 @@ void SceneManager::process() {
   }
 }
 
+void SceneManager::set_background_reads(bool on) { state().background_reads = on; }
+
 void SceneManager::reset() {
   SceneManagerState& s = state();
+  s.background_reads = false;
   for (auto& a : s.loads) {
-    if (a.text.valid()) a.text.wait();
+    if (a.text.valid() && a.text.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) a.text.wait();
     for (auto& r : a.roots) destroy_immediate(r.get());
   }
   s.loads.clear();

@@ -46,6 +46,11 @@ class SceneManager {
 
   static const std::string& active_scene_name();
   static int active_build_index();
+  // Off (the default, and after reset()): an asynchronous load reads its file inside the next
+  // frame, so progress and activation fall on the same frames on every run. On (windowed play):
+  // the file is read on a worker thread while frames go on.
+  static void set_background_reads(bool on);
+
   // Called once a frame by the world (end-of-frame phase): performs pending loads.
   static void process();
   static void reset();
