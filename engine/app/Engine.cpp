@@ -129,6 +129,9 @@ bool Engine::start(const EngineOptions& options) {
     ro.height = options.window_height;
     ro.fullscreen = options.fullscreen;
     ro.headless_window_size = options.offscreen_window;
+    // Nobody looks at a headless run's frames except through a capture: record them, and
+    // rasterise only the ones that are captured.
+    ro.draw_on_demand = options.headless && !options.draw_every_frame;
     if (s.renderer.init(ro)) {
       ui::set_renderer(&s.renderer);
       s.windowed = !options.headless;

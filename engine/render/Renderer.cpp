@@ -239,8 +239,15 @@ void Renderer::end_frame() {
 }
 
 void Renderer::invalidate() {
-  impl_->shown_valid = false;
-  impl_->pending = true;
+  Impl& m = *impl_;
+  if (!m.pending && m.shown_valid) {  // nothing new recorded: redraw the frame on screen
+    m.recorded.assign(m.shown.begin(), m.shown.begin() + static_cast<long>(m.shown_count));
+    m.recorded_count = m.shown_count;
+    m.recorded_clear = m.shown_clear;
+  }
+  m.shown_valid = false;
+  m.pending = true;
+  m.present_all = true;
 }
 
 std::string_view Renderer::path() const {
