@@ -28,8 +28,7 @@ void register_all() {
 
 void prepare_frame() {
   LayoutGroup::rebuild_all();
-  for (Canvas* c : SceneObject::find_objects_of_type<Canvas>())
-    if (c->is_active_and_enabled()) c->follow_camera();
+  Canvas::follow_all_cameras();
 }
 
 void render_frame(Renderer& r) {
