@@ -4,7 +4,7 @@
 //   Saloon/idle/<every|demand>      a settled saloon, nothing touched: per-frame time; "every"
 //                                   rasterises every frame (as a window does), "demand" records
 //                                   only (a headless run nobody captures)
-//   Saloon/carried/<every|demand>   the same with the vacuum cleaner carried around by the pointer
+//   Saloon/carried/<every|demand>   the same with the hair brush carried around by the pointer
 //   TapToRoom                       tap on "TapToContinue" -> the first frame drawn in the saloon
 //   ColdStart/<headless|window>     the executable started, one frame drawn, stopped (wall time;
 //                                   counter peak_MiB); the window needs DISPLAY (scripts/bench
@@ -107,7 +107,7 @@ void BM_SaloonIdle(benchmark::State& state) {
 void BM_SaloonCarried(benchmark::State& state) {
   Game game(state.range(0) == 1, "Saloon");
   game.frames(4 * 60);
-  const glm::vec2 start = game.screen_of("VacumeCleaner");
+  const glm::vec2 start = game.screen_of("HairBrush");
   game.pointer(engine::InputEvent::Type::pointer_down, start);
   game.frames(2);
   long n = 0;

@@ -6,7 +6,8 @@
 // Contact events are counted. Frames of 1/60 s run through World::frame with every hook the engine
 // and the services install (no renderer: nothing is drawn); fixed steps of 0.02 s.
 // Raw: a b2World with the same bodies stepped from the same accumulator, the carried body moved the
-// same way, a contact listener counting begin/end, and a plain loop over 300 update records.
+// same way (and woken, as any Box2D user must), a contact listener counting begin/end, and 300
+// hand-written objects whose virtual update runs every frame (60 of them turning a transform).
 //
 //   Frame/engine/<sleep|awake>, Frame/raw/<sleep|awake>    per-frame times
 //   Ratio/<sleep|awake>   both alternately in one loop: counters engine_us, raw_us, ratio
@@ -16,7 +17,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
+
+#include <glm/trigonometric.hpp>
 
 #include <box2d/box2d.h>
 
@@ -110,7 +114,7 @@ class EngineRoom {
       o->add_component<Ticker>().turning = i < kTurning;
     }
     auto* floor = SceneObject::create("floor");
-    floor->transform().set_position({0, -4});
+    floor->transform().set_position({0, -4, 0});
     floor->add_component<BoxCollider2D>().set_size({44, 1});
     floor->add_component<Counter>();
     for (int i = 0; i < kFurniture; ++i) {
@@ -143,9 +147,26 @@ class EngineRoom {
   void frame() { World::get().frame(kFrame); }
 };
 
+// What a game without an engine would keep per prop: a position and angle, updated virtually.
+struct RawProp {
+  virtual ~RawProp() = default;
+  virtual void update() {}
+  glm::vec2 position{0, 0};
+  float angle = 0, c = 1, s = 0;
+};
+struct RawTurningProp : RawProp {
+  void update() override {
+    angle += 1.5f;
+    c = std::cos(glm::radians(angle));
+    s = std::sin(glm::radians(angle));
+  }
+};
+
 class RawRoom : public b2ContactListener {
  public:
-  explicit RawRoom(bool sleep) : world_(b2Vec2(0, -9.81f)), updates_(kObjects) {
+  explicit RawRoom(bool sleep) : world_(b2Vec2(0, -9.81f)) {
+    for (int i = 0; i < kObjects; ++i)
+      props_.push_back(i < kTurning ? std::make_unique<RawTurningProp>() : std::make_unique<RawProp>());
     world_.SetAllowSleeping(sleep);
     world_.SetContactListener(this);
     add(b2_staticBody, {0, -4}, {44, 1}, false);
@@ -158,10 +179,11 @@ class RawRoom : public b2ContactListener {
   void BeginContact(b2Contact*) override { ++g_events; }
   void EndContact(b2Contact*) override { ++g_events; }
   void frame() {
-    for (int i = 0; i < kTurning; ++i) updates_[static_cast<std::size_t>(i)] += 1.5f;
+    for (auto& p : props_) p->update();
     const glm::vec2 p = carried_pos(++frames_);
     carried_->SetTransform(b2Vec2(p.x, p.y), 0);
     carried_->SetLinearVelocity(b2Vec2(0, 0));
+    carried_->SetAwake(true);
     accumulator_ += kFrame;
     for (int n = 0; accumulator_ >= kFixed && n < 4; ++n) {
       world_.Step(kFixed, 8, 3);
@@ -186,7 +208,7 @@ class RawRoom : public b2ContactListener {
     return b;
   }
   b2World world_;
-  std::vector<float> updates_;
+  std::vector<std::unique_ptr<RawProp>> props_;
   b2Body* carried_ = nullptr;
   long frames_ = 0;
   double accumulator_ = 0;

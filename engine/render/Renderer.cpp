@@ -134,6 +134,9 @@ bool Renderer::init(const RendererOptions& options) {
 
   if (m.window_surface) {
     m.own_raster = true;
+    // Left to itself SDL backs a window surface with a texture of its GL renderer (loading a
+    // software OpenGL for nothing); the plain X11/Wayland framebuffer is what is wanted here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m.canvas = SDL_CreateRGBSurfaceWithFormat(0, logical_width, logical_height, 32, SDL_PIXELFORMAT_RGB888);
     if (!m.canvas || !SDL_GetWindowSurface(m.window)) {
       log::errorf("Renderer: cannot draw into the window: {}", SDL_GetError());
@@ -255,6 +258,11 @@ std::string_view Renderer::path() const {
   if (m.window_surface) return "window surface";
   if (m.options.headless) return "offscreen";
   return m.software ? "software renderer" : "accelerated";
+}
+
+bool Renderer::vsync() const {
+  const Impl& m = *impl_;
+  return m.ready && m.window && !m.window_surface && !m.software;
 }
 
 void Renderer::Impl::flush() {

@@ -76,6 +76,9 @@ class Renderer {
   // How the frame reaches the screen: "offscreen", "window surface" (own rasteriser, no GPU
   // renderer), "software renderer" or "accelerated".
   std::string_view path() const;
+  // True when presenting waits for the display's refresh (an accelerated window); otherwise the
+  // frame loop paces itself.
+  bool vsync() const;
 
   // The window size in window units (screen points), or the offscreen window's pixels.
   glm::ivec2 window_size() const;
