@@ -128,11 +128,11 @@ void BM_TapToRoom(benchmark::State& state) {
   Game game(true, "Selection");
   double frames_taken = 0;
   for (auto _ : state) {
-    engine::SceneManager::load_scene("Loading_Saloon");
-    game.frames(2);
     // Nothing of the room is cached yet.
     engine::Engine::renderer()->release_unused();
     engine::Engine::renderer()->release_unused();
+    engine::SceneManager::load_scene("Loading_Saloon");
+    game.frames(2);
     for (int i = 0; i < 60 * 20 && !engine::SceneObject::find("Prompt"); ++i) game.frame();
     game.frames(5);
     const auto t0 = Clock::now();

@@ -102,6 +102,11 @@ void Engine::install_frame_hooks() {
   w.add_hook(Phase::render, "render", [] {
     if (Renderer* r = ui::renderer()) ui::render_frame(*r);
   });
+  // A room waiting behind its loading screen has its pictures made meanwhile (not when frames
+  // are only drawn on capture: then nothing would use them).
+  w.add_hook(Phase::render, "warm the next scene", [] {
+    if (Renderer* r = ui::renderer(); r && !r->draws_on_demand()) ui::warm_held_scene(*r);
+  });
   w.add_hook(Phase::end_of_frame, "scenes", [] { SceneManager::process(); });
   w.add_hook(Phase::frame_end, "settings", [] { Settings::commit(); });
   SceneManager::add_asset_release([] {

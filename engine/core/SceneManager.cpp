@@ -150,6 +150,17 @@ bool SceneManager::load_now(std::string_view name) {
   return i && load_index_now(*i);
 }
 
+std::vector<SceneObject*> SceneManager::held_scene_roots() {
+  std::vector<SceneObject*> out;
+  for (const auto& a : state().loads)
+    if (a.built && !a.op->allow_scene_activation) {
+      for (const auto& r : a.roots)
+        if (r) out.push_back(r.get());
+      break;
+    }
+  return out;
+}
+
 const std::string& SceneManager::active_scene_name() { return state().active_name; }
 int SceneManager::active_build_index() { return state().active_index; }
 

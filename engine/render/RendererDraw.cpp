@@ -147,6 +147,26 @@ void Renderer::draw_sprite(const Sprite& sprite, const glm::mat3& local_to_scree
   c.preserve_aspect = preserve_aspect;
 }
 
+std::size_t Renderer::warm(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                          float fill_amount, bool preserve_aspect) {
+  Impl& m = *impl_;
+  if (!m.ready || !sprite.asset_ || !sprite.asset_->ok) return 0;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::sprite;
+  c.asset = sprite.asset_;
+  c.local_to_screen = local_to_screen;
+  c.size = size;
+  c.pivot = pivot;
+  c.fill_amount = fill_amount;
+  c.preserve_aspect = preserve_aspect;
+  const int before = m.textures.stats().rasterisations;
+  prepare(m, c);
+  if (!c.drawable || !c.texture || m.textures.stats().rasterisations == before) return 0;
+  return static_cast<std::size_t>(c.texture->width) * static_cast<std::size_t>(c.texture->height) * 4;
+}
+
+bool Renderer::draws_on_demand() const { return impl_->options.draw_on_demand; }
+
 void Renderer::draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour) {
   Impl& m = *impl_;
   if (!m.ready || size.x == 0 || size.y == 0 || to_byte(colour.a) == 0) return;

@@ -2,6 +2,8 @@
 #include "engine/ui/Ui.h"
 
 #include "DrawList.h"
+#include "Warmup.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -66,6 +68,11 @@ void render_frame(Renderer& r) {
     }
   }
   r.end_frame();
+}
+
+void warm_held_scene(Renderer& r) {
+  static detail::Warmup warmup;
+  warmup.frame(r, SceneManager::held_scene_roots());
 }
 
 }  // namespace engine::ui

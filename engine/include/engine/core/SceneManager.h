@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class SceneObject;
 
 // Progress of an asynchronous load or release; poll it or await it with until().
 class AsyncOperation {
@@ -43,6 +46,10 @@ class SceneManager {
 
   // Loads now, outside a frame (start-up and tests). Returns false when the scene failed to load.
   static bool load_now(std::string_view name);
+
+  // Roots of a scene that is loaded and waits for allow_scene_activation (empty when none), for
+  // warming its pictures ahead.
+  static std::vector<SceneObject*> held_scene_roots();
 
   static const std::string& active_scene_name();
   static int active_build_index();

@@ -100,6 +100,13 @@ class Renderer {
   // aspect inside the rect, centred. An invalid sprite draws nothing.
   void draw_sprite(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                    Color colour = Color::white(), float fill_amount = 1.0f, bool preserve_aspect = false);
+  // Makes (and marks as drawn) the texture draw_sprite would use for these arguments, drawing
+  // nothing: pictures of a scene about to show are rasterised ahead. Returns the bytes of the
+  // texture it made (0 when it was there already or cannot be made).
+  std::size_t warm(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                   float fill_amount = 1.0f, bool preserve_aspect = false);
+  // True when frames are only rasterised on capture (RendererOptions::draw_on_demand).
+  bool draws_on_demand() const;
   // Fills the rect with `colour` (alpha blends).
   void draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour);
   // Draws UTF-8 text inside the rect in DejaVu Sans; `style.font_size` is in canvas (local) units.
