@@ -230,6 +230,7 @@ void Renderer::begin_frame(Color clear) {
   m.recorded_clear = clear.with_alpha(1);
   m.pending = true;
   m.frame_open = true;
+  m.recorded_since_release = true;
 }
 
 void Renderer::end_frame() {
@@ -400,24 +401,31 @@ TextureCache& Renderer::textures() { return impl_->textures; }
 
 void Renderer::release_unused() {
   Impl& m = *impl_;
-  // What the frame on screen (and the one being recorded) draws counts as drawn, even when an
-  // unchanged frame was not rasterised again; stale recordings let go of their pictures.
-  for (std::size_t i = 0; i < m.shown_count; ++i) {
-    m.shown[i].prepared = false;
-    render_detail::prepare(m, m.shown[i]);
-  }
-  for (std::size_t i = 0; i < m.recorded_count; ++i) {
-    m.recorded[i].prepared = false;
-    render_detail::prepare(m, m.recorded[i]);
-  }
-  // Pictures made at run time die with their last handle: the frame on screen lets go of them
-  // (and is redrawn whole next time).
-  for (std::size_t i = 0; i < m.shown_count; ++i)
-    if (m.shown[i].asset && m.shown[i].asset->kind == render_detail::SpriteKind::dynamic) {
-      m.shown[i].asset.reset();
-      m.shown_valid = false;
-      m.pending = true;
+  // What a frame recorded since the last call draws counts as drawn, even when an unchanged
+  // frame was not rasterised again; stale recordings let go of their pictures.
+  if (m.recorded_since_release) {
+    for (std::size_t i = 0; i < m.shown_count; ++i) {
+      m.shown[i].prepared = false;
+      render_detail::prepare(m, m.shown[i]);
     }
+    for (std::size_t i = 0; i < m.recorded_count; ++i) {
+      m.recorded[i].prepared = false;
+      render_detail::prepare(m, m.recorded[i]);
+    }
+  } else {
+    invalidate();  // its pictures may go: it is redrawn whole if asked for again
+  }
+  m.recorded_since_release = false;
+  // Pictures made at run time die with their last handle: the frame on screen lets go of them
+  // (and is redrawn whole, without them, if asked for again).
+  const auto dynamic = [](const render_detail::DrawCommand& c) {
+    return c.asset && c.asset->kind == render_detail::SpriteKind::dynamic;
+  };
+  if (std::any_of(m.shown.begin(), m.shown.begin() + static_cast<long>(m.shown_count), dynamic)) invalidate();
+  for (std::size_t i = 0; i < m.recorded_count; ++i)
+    if (dynamic(m.recorded[i]) && !m.frame_open) m.recorded[i].asset.reset();
+  for (std::size_t i = 0; i < m.shown_count; ++i)
+    if (dynamic(m.shown[i])) m.shown[i].asset.reset();
   for (std::size_t i = m.shown_count; i < m.shown.size(); ++i) m.shown[i].asset.reset();
   for (std::size_t i = m.recorded_count; i < m.recorded.size(); ++i) m.recorded[i].asset.reset();
   m.textures.release_unused();

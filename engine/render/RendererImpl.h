@@ -47,6 +47,7 @@ struct Renderer::Impl {
   bool pending = false;     // recorded differs from shown, or may
   bool frame_open = false;  // between begin_frame and end_frame
   bool shown_valid = false; // the canvas holds `shown` (false: redraw whole)
+  bool recorded_since_release = false;  // a frame began since the last release_unused()
   std::vector<int> match;
   std::vector<char> old_kept;
   render_detail::DirtyRegion unpresented;  // changed on the canvas since last presented
