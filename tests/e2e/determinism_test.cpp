@@ -71,21 +71,24 @@ class CpuBurners {
 };
 
 TEST_F(Run, TheSameScriptGivesTheSameLogSettingsAndFrameUnderAnyLoad) {
-  // The tap on the prompt comes shortly after it shows: a run whose loading scene lagged would
-  // miss it, log differently and store different stars.
+  // The loading bar is caught early (it rises with the load's progress), and the tap on the
+  // prompt comes shortly after it shows: a run whose load lagged would show another bar, miss
+  // the prompt, log differently and store different stars.
   const std::string script = R"([
-    {"wait": 4.5}, {"tap": "Play"}, {"wait": 0.5}, {"tap": "Room_Saloon"}, {"wait": 6.5}, {"tap": "TapToContinue"},
+    {"wait": 4.5}, {"tap": "Play"}, {"wait": 0.5}, {"tap": "Room_Saloon"}, {"wait": 0.25}, {"screenshot": "loading.png"},
+    {"wait": 6.25}, {"tap": "TapToContinue"},
     {"wait": 1}, {"tap": "HiddenStar1"}, {"wait": 1}, {"tap": "CharacterToggle"}, {"wait": 1.6}, {"tap": "KidButton"},
     {"wait": 0.6}, {"drag": ["char2", [900, 950]], "seconds": 0.6}, {"wait": 1}, {"tap": "Door4"}, {"wait": 0.5}])";
   struct Result {
-    std::string log, settings, frame;
+    std::string log, settings, loading, frame;
   };
   const auto play = [&](const char* name) {
     fs::remove_all(dir / "data");
     fs::remove(dir / "log.txt");
     const int rc = run(script, "--seed 7 --log log.txt --screenshot end.png", "", GAME_CONTENT);
     EXPECT_EQ(rc, 0) << name << ": " << stderr_text;
-    return Result{read_text(dir / "log.txt"), dump_settings(dir / "data" / "settings.db"), read_text(dir / "end.png")};
+    return Result{read_text(dir / "log.txt"), dump_settings(dir / "data" / "settings.db"), read_text(dir / "loading.png"),
+                  read_text(dir / "end.png")};
   };
   const Result quiet = play("quiet");
   Result busy;
@@ -97,6 +100,8 @@ TEST_F(Run, TheSameScriptGivesTheSameLogSettingsAndFrameUnderAnyLoad) {
   EXPECT_FALSE(quiet.settings.empty());
   EXPECT_EQ(quiet.log, busy.log);
   EXPECT_EQ(quiet.settings, busy.settings);
+  EXPECT_FALSE(quiet.loading.empty());
+  EXPECT_TRUE(quiet.loading == busy.loading) << "the loading screens differ";
   EXPECT_FALSE(quiet.frame.empty());
   EXPECT_TRUE(quiet.frame == busy.frame) << "the last frames differ";
 }
