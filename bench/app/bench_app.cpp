@@ -6,21 +6,21 @@
 //                                   only (a headless run nobody captures)
 //   Saloon/carried/<every|demand>   the same with the hair brush carried around by the pointer
 //   TapToRoom                       tap on "TapToContinue" -> the first frame drawn in the saloon
-//   ColdStart/<headless|window>     the executable started, one frame drawn, stopped (wall time;
-//                                   counter peak_MiB); the window needs DISPLAY (scripts/bench
-//                                   starts Xvfb when it can)
+//   ColdStart/<headless|window>     the executable started, one frame drawn, stopped (wall time,
+//                                   so an upper bound of the time to the first frame; counter
+//                                   peak_MiB, through GNU time); the window needs DISPLAY
+//                                   (scripts/bench starts Xvfb when it can)
 //   PeakMemory/<scene>              a headless run of the scene for 3 s with a screenshot: peak MiB
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,23 +152,22 @@ void BM_TapToRoom(benchmark::State& state) {
   state.counters["frames"] = frames_taken / static_cast<double>(state.iterations());
 }
 
-// Runs the executable; returns wall seconds and sets the child's peak resident MiB.
+// Runs the executable; returns wall seconds and sets its peak resident MiB. GNU time measures
+// the peak: a child forked from this process would report this process's own size.
 double run_exe(const std::string& args, bool window, double& peak_mib) {
   const fs::path dir = temp_dir("exe");
+  const fs::path peak_file = dir / "peak.txt";
+  const std::string cmd = "/usr/bin/time -f %M -o '" + peak_file.string() + "' '" + PLAYROOMS_EXE + "' --content '" +
+                          GAME_CONTENT + "' --data-dir '" + (dir / "data").string() + "' " + (window ? "" : "--headless ") +
+                          args + " >/dev/null 2>&1";
   const auto t0 = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const std::string cmd = std::string("exec '") + PLAYROOMS_EXE + "' --content '" GAME_CONTENT "' --data-dir '" +
-                            (dir / "data").string() + "' " + (window ? "" : "--headless ") + args +
-                            " >/dev/null 2>&1";
-    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
+  const int rc = std::system(cmd.c_str());
   const auto t1 = Clock::now();
-  peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  (void)rc;
+  std::ifstream in(peak_file);
+  double kib = 0;
+  in >> kib;
+  peak_mib = kib / 1024.0;
   std::error_code ec;
   fs::remove_all(dir, ec);
   return std::chrono::duration<double>(t1 - t0).count();

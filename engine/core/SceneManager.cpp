@@ -29,6 +29,7 @@ struct SceneManagerState {
   std::vector<std::pair<int, std::function<void()>>> release_hooks;
   int next_release = 1;
   bool background_reads = false;  // windowed play; headless runs and tests read in the frame
+  int releases_due = 0;  // frames (from this one) whose end releases assets after a scene change
 
   static void finish(AsyncOperation& op, bool failed) {
     op.progress_ = failed ? op.progress_ : 1.f;
@@ -66,6 +67,10 @@ void switch_to(int index, const std::vector<SceneObject*>& roots) {
   state().active_index = index;
   log::infof("Scene '{}' loaded", state().active_name);
   SceneLoader::activate(roots, ObjectSet::scene);
+  // Released at the end of this frame and of the next: once the new scene has been drawn, what
+  // only the old one drew (or played) is let go, so rooms visited one after another do not pile
+  // up their pictures (a release keeps what was drawn since the one before).
+  state().releases_due = 2;
 }
 
 bool load_index_now(int index) {
@@ -205,7 +210,9 @@ void SceneManager::process() {
     s.pending.reset();
     load_index_now(index);
   }
-  if (!s.releases.empty()) {
+  const bool release_now = s.releases_due > 0;
+  if (release_now) --s.releases_due;
+  if (!s.releases.empty() || release_now) {
     for (auto& [id, release] : s.release_hooks) release();
     for (auto& op : s.releases) SceneManagerState::finish(*op, false);
     s.releases.clear();
@@ -224,6 +231,7 @@ void SceneManager::reset() {
   s.loads.clear();
   s.pending.reset();
   s.releases.clear();
+  s.releases_due = 0;
   s.active_name.clear();
   s.active_index = -1;
 }

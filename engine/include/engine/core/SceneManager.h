@@ -38,7 +38,8 @@ class SceneManager {
   // Builds the scene over the next frames; activation waits for allow_scene_activation.
   static std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name);
   static std::shared_ptr<AsyncOperation> load_scene_async(int build_index);
-  // Frees cached assets no longer drawn (sprites, sounds); done at the end of the frame.
+  // Frees cached assets no longer drawn (sprites, sounds); done at the end of the frame. Every
+  // scene change does it too, at the end of that frame and the next.
   static std::shared_ptr<AsyncOperation> unload_unused_assets();
   // Adds a cache release run by unload_unused_assets(); returns an id for remove_asset_release.
   static int add_asset_release(std::function<void()> release);
