@@ -144,9 +144,18 @@ int main(int argc, char** argv) {
     }
     double dt = fixed_frame;
     if (!eo.headless) {
+      // Presenting with vsync paces the loop; without (a window drawn in software), frames come
+      // at most 60 a second so that a still picture costs next to nothing.
+      // An unchanged frame is not presented, so vsync does not pace it either.
+      const engine::Renderer* r = engine::Engine::renderer();
+      static int presents = -1;
+      const int now_presents = r ? r->stats().presents : 0;
+      const bool paced = r && r->vsync() && now_presents != presents;
+      presents = now_presents;
+      const double shortest = paced ? fixed_frame * 0.5 : fixed_frame;
       dt = real_frame_seconds();
-      if (dt < fixed_frame * 0.5) {  // no vsync: do not spin faster than ~120 frames a second
-        SDL_Delay(static_cast<Uint32>((fixed_frame * 0.5 - dt) * 1000.0));
+      if (dt < shortest) {
+        SDL_Delay(static_cast<Uint32>((shortest - dt) * 1000.0));
         dt += real_frame_seconds();
       }
     }

@@ -2,6 +2,8 @@
 #include "engine/ui/Ui.h"
 
 #include "DrawList.h"
+#include "Warmup.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -28,8 +30,7 @@ void register_all() {
 
 void prepare_frame() {
   LayoutGroup::rebuild_all();
-  for (Canvas* c : SceneObject::find_objects_of_type<Canvas>())
-    if (c->is_active_and_enabled()) c->follow_camera();
+  Canvas::follow_all_cameras();
 }
 
 void render_frame(Renderer& r) {
@@ -67,6 +68,11 @@ void render_frame(Renderer& r) {
     }
   }
   r.end_frame();
+}
+
+void warm_held_scene(Renderer& r) {
+  static detail::Warmup warmup;
+  warmup.frame(r, SceneManager::held_scene_roots());
 }
 
 }  // namespace engine::ui

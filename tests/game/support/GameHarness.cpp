@@ -7,11 +7,9 @@
 
 namespace testing_support {
 
-GameHarness::GameHarness(std::filesystem::path content) : Harness(std::move(content)) { install_game(); }
+GameHarness::GameHarness(std::filesystem::path content) : GameHarness(HarnessOptions{std::move(content)}) {}
 
-GameHarness::GameHarness(const HarnessOptions& options) : Harness(options) { install_game(); }
-
-void GameHarness::install_game() {
+GameHarness::GameHarness(const HarnessOptions& options) : Harness(options) {
   game::register_all();
   game::reset_class_state();
   services::Services::Overrides o;

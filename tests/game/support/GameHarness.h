@@ -25,9 +25,6 @@ class GameHarness : public Harness {
   services::fakes::FakeToasts* toasts = nullptr;
   services::fakes::FakeAnalytics* analytics = nullptr;
   services::fakes::FakeLinks* links = nullptr;
-
- private:
-  void install_game();
 };
 
 }  // namespace testing_support

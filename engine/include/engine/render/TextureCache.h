@@ -13,6 +13,9 @@
 struct SDL_Renderer;
 
 namespace engine {
+namespace render_detail {
+struct CacheAccess;
+}
 
 class TextureCache {
  public:
@@ -56,6 +59,7 @@ class TextureCache {
 
  private:
   friend class Renderer;
+  friend struct render_detail::CacheAccess;
   // Where textures are made (`own_raster`: kept in memory for the engine's software
   // rasteriser instead); detaching frees every texture.
   void attach(SDL_Renderer* renderer, bool own_raster);
