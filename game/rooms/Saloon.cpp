@@ -193,7 +193,7 @@ void Saloon::Phone() {
 engine::Routine<> Saloon::StopReceiver(engine::SceneObject* go) {
   engine::Ref<engine::SceneObject> phone = go;
   co_await engine::seconds(2);
-  engine::child_component<engine::Animation>(*phone, 0).stop();
+  rooms::stop_ringing(*phone);
 }
 
 // --- lights, plant, frame, hair machine, vacuum --------------------------------------------------
