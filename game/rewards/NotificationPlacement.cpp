@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/interaction/DragAndDrop.h"
@@ -39,6 +40,19 @@ bool takes_presses(const engine::SceneObject& o) {
   return g && g->is_active_and_enabled() && g->raycast_target;
 }
 
+// Whether a press at the middle of `o`'s visible part reaches it, not something drawn in front.
+bool reachable(const engine::SceneObject& o, const ScreenRect& r) {
+  const glm::vec2 centre = (glm::max(r.min, glm::vec2(0.f)) + glm::min(r.max, glm::vec2(1920.f, 1080.f))) * 0.5f;
+  engine::ui::Graphic* top = engine::ui::EventSystem::raycast(centre);
+  if (!top) return true;
+  const engine::SceneObject& t = top->object();
+  if (&t == &o || t.transform().is_child_of(o) || o.transform().is_child_of(t)) return true;
+  if (!engine::ui::root_canvas_of(o)) return !engine::ui::drawn_above(t, o);
+  for (const engine::SceneObject* p = &t; p; p = p->parent())
+    if (p->get_component<engine::ui::Button>()) return p == &o;
+  return engine::ui::drawn_above(o, t);
+}
+
 }  // namespace
 
 float ScreenRect::overlap(const ScreenRect& o) const {
@@ -62,10 +76,14 @@ std::optional<ScreenRect> screen_rect_of(const engine::SceneObject& o) {
 
 std::vector<ScreenRect> pressable_rects(const engine::SceneObject* except) {
   std::vector<ScreenRect> out;
+  const ScreenRect frame{{0.f, 0.f}, {1920.f, 1080.f}};
   engine::World::get().for_each_active([&](engine::SceneObject* o) {
     if (except && (o == except || o->transform().is_child_of(*except))) return true;
-    if (takes_presses(*o))
-      if (auto r = screen_rect_of(*o)) out.push_back(*r);
+    if (!takes_presses(*o)) return true;
+    const auto r = screen_rect_of(*o);
+    if (!r || frame.overlap(*r) < 1.f || frame.overlap(*r) >= 0.9f * 1920.f * 1080.f) return true;  // away, or a backdrop
+    if (!reachable(*o, *r)) return true;  // under an open panel
+    out.push_back(*r);
     return true;
   });
   return out;
