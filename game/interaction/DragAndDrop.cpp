@@ -73,10 +73,10 @@ bool DragAndDrop::is_draggable(const engine::SceneObject& o) {
 
 void DragAndDrop::reflect(engine::TypeBuilder<DragAndDrop>& t) {
   t.field("touchOffset", &DragAndDrop::touchOffset)
-      .field("ItemParent", &DragAndDrop::ItemParent)
-      .field("dropSound", &DragAndDrop::dropSound)
-      .field("bucketSound", &DragAndDrop::bucketSound)
-      .field("CurrentScroll", &DragAndDrop::CurrentScroll)
+      .field("ItemParent", &DragAndDrop::ItemParent, engine::required)
+      .field("dropSound", &DragAndDrop::dropSound, engine::required)
+      .field("bucketSound", &DragAndDrop::bucketSound, engine::required)
+      .field("CurrentScroll", &DragAndDrop::CurrentScroll, engine::required)
       .field("brush", &DragAndDrop::brush)
       .field("DustBrush", &DragAndDrop::DustBrush)
       .field("room_bounds", &DragAndDrop::room_bounds);
