@@ -83,7 +83,11 @@ void DragAndDrop::reflect(engine::TypeBuilder<DragAndDrop>& t) {
   t.op("DragOrPickUp", &DragAndDrop::DragOrPickUp).op("DropItem", &DragAndDrop::DropItem);
 }
 
-void DragAndDrop::start() { _instance = this; }
+void DragAndDrop::start() {
+  _instance = this;
+  if (!room_bounds)
+    engine::log::warningf("DragAndDrop on '{}': room_bounds is not set, so nothing keeps items inside the room", object().name());
+}
 
 void DragAndDrop::late_update() {
   engine::guarded(*this, engine::place_of(*this, "KeepInRoom"), [&] { keep_in_room(); });
