@@ -76,6 +76,13 @@ int main(int argc, char** argv) {
   }
   if (o.log) engine::log::set_file(*o.log);
   if (o.config) engine::Config::load(*o.config);
+  // A headless run is a function of its inputs: its wall clock starts at a fixed moment unless the
+  // configuration names one (the dates the game stores and logs then repeat from run to run).
+  if ((o.headless || o.check) && engine::Config::section("clock").empty()) {
+    nlohmann::json doc = engine::Config::get().is_object() ? engine::Config::get() : nlohmann::json::object();
+    doc["clock"] = {{"start", "2024-01-01 09:00:00"}};
+    engine::Config::set(std::move(doc));
+  }
 
   std::optional<engine::InputScript> script;
   if (o.script && !o.check) {

@@ -75,7 +75,8 @@ TEST_F(Run, TheSameScriptGivesTheSameLogSettingsAndFrameUnderAnyLoad) {
   // prompt comes shortly after it shows: a run whose load lagged would show another bar, miss
   // the prompt, log differently and store different stars.
   const std::string script = R"([
-    {"wait": 4.5}, {"tap": "Play"}, {"wait": 0.5}, {"tap": "Room_Saloon"}, {"wait": 0.25}, {"screenshot": "loading.png"},
+    {"wait": 4.5}, {"tap": "CloseGDPRPanel"}, {"tap": "Play"}, {"wait": 0.5}, {"tap": "Room_Saloon"}, {"wait": 0.25},
+    {"screenshot": "loading.png"},
     {"wait": 6.25}, {"tap": "TapToContinue"},
     {"wait": 1}, {"tap": "HiddenStar1"}, {"wait": 1}, {"tap": "CharacterToggle"}, {"wait": 1.6}, {"tap": "KidButton"},
     {"wait": 0.6}, {"drag": ["char2", [900, 950]], "seconds": 0.6}, {"wait": 1}, {"tap": "Door4"}, {"wait": 0.5}])";

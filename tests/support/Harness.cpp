@@ -59,6 +59,7 @@ Harness::Harness(const HarnessOptions& options) {
     engine::RendererOptions ro;
     ro.headless = true;
     ro.headless_window_size = options.window;
+    ro.draw_on_demand = options.draw_on_demand;
     if (renderer_->init(ro)) engine::ui::set_renderer(renderer_.get());
     else ADD_FAILURE() << "the offscreen renderer did not start";
   }

@@ -151,7 +151,11 @@ class RandomChild {
 };
 
 TEST(SaloonRandomPlay, FiveMinutesOfASeededChildLeaveNoErrorNoLostItemAndNoUnearnedProgress) {
-  testing_support::GameHarness h;
+  // Drawn as a headless run draws (only when a picture is taken), so the share button can capture.
+  testing_support::HarnessOptions drawn;
+  drawn.render = true;
+  drawn.draw_on_demand = true;
+  testing_support::GameHarness h(drawn);
   ASSERT_TRUE(h.load_scene("splash"));
   engine::SceneManager::load_scene("Saloon");
   h.frames(3);
