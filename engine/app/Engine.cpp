@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -138,7 +139,8 @@ bool Engine::start(const EngineOptions& options) {
   }
   Audio::init(options.headless);
   install_frame_hooks();
-  return project_ok;
+  for (const std::string& problem : registration_problems()) log::errorf("Cannot start: {}", problem);
+  return project_ok && registration_problems().empty();
 }
 
 void Engine::stop() {

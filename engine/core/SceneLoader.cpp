@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Registry.h"
@@ -51,14 +52,14 @@ class Builder final : public LoadContext {
 
   LoadResult build(std::string_view text) {
     LoadResult result;
-    Json doc;
-    try {
-      doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-      problems_.push_back(fmt::format("{}: malformed JSON at line {}: {}", label_, line_of(text, e.byte), e.what()));
+    std::string error;
+    auto parsed = parse_json(text, label_, error);
+    if (!parsed) {
+      problems_.push_back(error);
       result.problems = problems_;
       return result;
     }
+    Json& doc = *parsed;
     const Json* list = &doc;
     Json wrapped;
     if (doc.is_object() && doc.contains("objects")) list = &doc["objects"];
@@ -99,13 +100,6 @@ class Builder final : public LoadContext {
     std::string id;
   };
 
-  static int line_of(std::string_view text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-      if (text[i] == '\n') ++line;
-    return line;
-  }
-
   void problem(const std::string& id, std::string_view field, const std::string& message) {
     if (field.empty()) problems_.push_back(fmt::format("{}: object \"{}\": {}", label_, id, message));
     else problems_.push_back(fmt::format("{}: object \"{}\": field \"{}\": {}", label_, id, field, message));
@@ -114,6 +108,11 @@ class Builder final : public LoadContext {
   SceneObject* create(const Json& j, SceneObject* parent, const std::string& fallback_id) {
     if (!j.is_object()) {
       problem(fallback_id, "", "an object must be a JSON object");
+      return nullptr;
+    }
+    if (++created_ > limits::scene_objects) {
+      if (created_ == limits::scene_objects + 1)
+        problem(fallback_id, "", fmt::format("a file holds at most {} objects", limits::scene_objects));
       return nullptr;
     }
     std::string id = fallback_id;
@@ -139,9 +138,10 @@ class Builder final : public LoadContext {
     }
     if (j.contains("layer")) {
       const Json& l = j["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) o->set_layer(l.get<int>());
+      long long n = 0;
+      if (l.is_number_integer() && json_int(l, 0, 31, n)) o->set_layer(static_cast<int>(n));
       else if (l.is_string() && Project::layer(l.get<std::string>())) o->set_layer(*Project::layer(l.get<std::string>()));
-      else problem(id, "layer", "unknown layer " + l.dump());
+      else problem(id, "layer", "unknown layer " + json_excerpt(l));
     }
     if (j.contains("active")) {
       if (j["active"].is_boolean()) o->set_active(j["active"].get<bool>());
@@ -248,6 +248,7 @@ class Builder final : public LoadContext {
   std::vector<Ref<SceneObject>> roots_;
   std::vector<PendingFields> fields_;
   std::vector<std::string> problems_;
+  std::size_t created_ = 0;
 };
 
 bool read_text_file(const std::filesystem::path& path, std::string& out) {

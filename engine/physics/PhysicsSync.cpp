@@ -56,7 +56,7 @@ void PhysicsWorld::sync() {
 void PhysicsWorld::sync_body(Rigidbody2D& rb) {
   const Pose2D p = world_pose(rb.object().transform());
   if (!p.valid) {
-    if (!rb.bad_pose_logged_) log::errorf("Rigidbody2D on '{}': its transform is not finite; the body stays where it was", rb.object().name());
+    if (!rb.bad_pose_logged_) log::errorf("Rigidbody2D on '{}': its position is not finite or too far out; the body stays where it was", rb.object().name());
     rb.bad_pose_logged_ = true;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/ImageHeader.h"
 #include "engine/ui/Graphics.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ bool read_sprite(const Json& j, Sprite& v, LoadContext& ctx, std::string& err) {
   }
   const std::string path = j.get<std::string>();
   if (!ctx.check_asset(path, err)) return false;
+  if (std::string why; !render_detail::sprite_file_allowed(ctx.content_root() / path, why)) {
+    err = "sprite \"" + path + "\" is refused: " + why;
+    return false;
+  }
   Sprite s = ui::textures().load(path);
   if (!s.valid()) {
     err = "sprite \"" + path + "\" cannot be used (not a readable SVG or PNG)";
