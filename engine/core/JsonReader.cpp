@@ -237,7 +237,10 @@ std::optional<Json> parse_json(std::string_view text, std::string_view label, st
     error = fmt::format("{}: too deeply nested at line {}, column {}: more than {} levels", label, p.line, p.column,
                         options.max_depth);
   } else if (b.failed()) {
-    const Place p = place_of(text, b.position() > 0 ? b.position() - 1 : 0);
+    // A number out of range is placed at its start; a syntax error where reading stopped.
+    const std::size_t stop = b.position() > 0 ? b.position() - 1 : 0;
+    const std::size_t start = b.position() >= b.token().size() ? b.position() - b.token().size() : 0;
+    const Place p = place_of(text, b.id() == 406 ? start : stop);
     if (b.id() == 406)
       error = fmt::format("{}: number out of range at line {}, column {}: {}", label, p.line, p.column,
                           cut_token(b.token()));

@@ -239,20 +239,18 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
   const Receivers receivers(self.object());
   if (receivers.empty()) return;
 
-  // Built afresh for each receiver from the colliders as they are now: an earlier receiver may
-  // have destroyed or replaced the other body.
-  const auto collision = [&](Collider2D& own, Collider2D& other) {
-    Collision2D col;
+  Collision2D col;
+  if (!e.trigger) {
+    Collider2D& other = *other_ref.get();
     col.collider = &other;
-    col.own_collider = &own;
+    col.own_collider = &self;
     col.object = &other.object();
     col.rigidbody = other.host_;
     col.relative_velocity = side_b ? e.velocity_a - e.velocity_b : e.velocity_b - e.velocity_a;
     col.point_count = e.point_count;
     for (std::size_t i = 0; i < static_cast<std::size_t>(e.point_count); ++i)
       col.points[i] = {e.points[i], side_b ? e.normal : -e.normal, e.separations[i]};
-    return col;
-  };
+  }
   static constexpr const char* trigger_hooks[] = {"on_trigger_enter_2d", "on_trigger_stay_2d", "on_trigger_exit_2d"};
   static constexpr const char* collision_hooks[] = {"on_collision_enter_2d", "on_collision_stay_2d", "on_collision_exit_2d"};
   const auto what = static_cast<std::size_t>(e.what);
@@ -268,7 +266,6 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
         }
       });
     } else {
-      const Collision2D col = collision(*self_ref.get(), other);
       World::get().call(b, collision_hooks[what], [&] {
         switch (e.what) {
           case What::enter: b.on_collision_enter_2d(col); break;

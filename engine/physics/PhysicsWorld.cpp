@@ -56,7 +56,7 @@ void PhysicsWorld::add_body(Rigidbody2D& rb) {
   if (rb.body_) return;
   Pose2D pose = world_pose(rb.transform());
   if (!pose.valid) {
-    log::errorf("Rigidbody2D on '{}': its transform is not finite; the body starts at the origin", rb.object().name());
+    log::errorf("Rigidbody2D on '{}': its position is not finite or too far out; the body starts at the origin", rb.object().name());
     pose = {0, 0, 0, true};
   }
   b2BodyDef def;
