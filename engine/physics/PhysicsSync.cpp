@@ -120,7 +120,7 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
   if (!corners_in_body(c, body->GetTransform(), corners)) {
     release_fixture(c);
     if (!c.bad_shape_logged_)
-      log::warningf("{} is too small or not finite to simulate; it takes no part in physics until it has a usable size",
+      log::warningf("{} is too small, too far out or not finite to simulate; it takes no part in physics until it has a usable size",
                     c.describe());
     c.bad_shape_logged_ = true;
     return;

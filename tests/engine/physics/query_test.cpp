@@ -126,6 +126,12 @@ TEST_F(Queries, FarOutPositionsAreRefusedWithALineNeverAsserted) {
   h.frames(3);
   EXPECT_TRUE(h.log().contains(engine::log::Level::error, "Rigidbody2D on 'flung': its position is not finite or too far out"));
   EXPECT_EQ(h.log().count(engine::log::Level::error, "Rigidbody2D on 'flung'"), 1) << "logged once, not every step";
+  // A collider stretched past the limit takes no part instead of reaching Box2D.
+  auto* giant = box("giant", {0, -5}, {1, 1});
+  giant->transform().set_local_scale({1e6f, 1, 1});
+  h.frames(2);
+  EXPECT_TRUE(h.log().contains(engine::log::Level::warning, "too far out"));
+  EXPECT_TRUE(Physics2D::overlap_point({0, -5}).empty());
 }
 
 }  // namespace
