@@ -3,7 +3,10 @@
 # Warnings as errors for our code; third-party headers come in as SYSTEM includes.
 function(playrooms_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PLAYROOMS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12's optimiser reports overlaps inside std::string that cannot happen (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "services/FileIo.h"
 
@@ -25,10 +28,18 @@ json to_json(const PendingNotification& n) {
           {"fire_at", n.fire_at}};
 }
 
-// Throws json exceptions for a missing or mistyped field.
+// An id as stored: a whole number below the largest int, so the next id always fits.
+int read_id(const json& j, const char* what) {
+  long long v = 0;
+  if (!engine::json_int(j, 0, std::numeric_limits<int>::max() - 1, v))
+    throw std::runtime_error(std::string(what) + " is not a whole number from 0 to 2147483646");
+  return static_cast<int>(v);
+}
+
+// Throws for a missing or mistyped field.
 PendingNotification from_json(const json& j) {
   PendingNotification n;
-  n.id = j.at("id").get<int>();
+  n.id = read_id(j.at("id"), "id");
   n.title = j.at("title").get<std::string>();
   n.text = j.at("text").get<std::string>();
   n.small_icon = j.value("small_icon", std::string());
@@ -58,10 +69,15 @@ void DesktopNotifications::load() {
     return;
   }
   try {
-    const json doc = json::parse(*text);
+    std::string error;
+    engine::JsonReadOptions options;
+    options.comments = false;
+    const auto parsed = engine::parse_json(*text, file_.string(), error, options);
+    if (!parsed) throw std::runtime_error(error);
+    const json& doc = *parsed;
     std::vector<PendingNotification> loaded;
     for (const json& entry : doc.at("pending")) loaded.push_back(from_json(entry));
-    int next_id = doc.at("next_id").get<int>();
+    int next_id = read_id(doc.at("next_id"), "next_id");
     for (const auto& n : loaded) next_id = std::max(next_id, n.id + 1);
     std::sort(loaded.begin(), loaded.end(), earlier);
     pending_ = std::move(loaded);
@@ -102,12 +118,20 @@ bool DesktopNotifications::schedule(const NotificationRequest& request) {
     engine::log::errorf("Notifications: \"{}\" not scheduled: the delay must be 0 or more seconds", request.title);
     return false;
   }
+  if (next_id_ >= std::numeric_limits<int>::max() - 1) renumber();
   PendingNotification n{next_id_++,        request.title,         request.text, request.small_icon,
                         request.large_icon, request.returned_text, now_ + request.delay_seconds};
   engine::log::infof("Notifications: \"{}\" scheduled in {} s", n.title, request.delay_seconds);
   pending_.insert(std::upper_bound(pending_.begin(), pending_.end(), n, earlier), n);
   save();
   return true;
+}
+
+void DesktopNotifications::renumber() {
+  // Ids only need to be unique among the pending ones; their order is kept.
+  int id = 1;
+  for (auto& n : pending_) n.id = id++;
+  next_id_ = id;
 }
 
 void DesktopNotifications::cancel_all() {

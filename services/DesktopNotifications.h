@@ -30,6 +30,7 @@ class DesktopNotifications final : public LocalNotifications {
  private:
   void load();
   void save() const;
+  void renumber();  // gives the pending ones ids 1, 2, ... when ids run out
 
   std::filesystem::path file_;
   Toasts& toasts_;

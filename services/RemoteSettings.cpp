@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace services {
@@ -50,7 +51,7 @@ int RemoteSettingsBase::get_int(std::string_view key, int fallback) const {
     if (fits) return static_cast<int>(v->get<std::int64_t>());
   }
   warn_once(key, "type", fmt::format("Remote settings: \"{}\" is {}, not a 32-bit integer; using {}", key,
-                                     v->dump().substr(0, 80), fallback_text));
+                                     engine::json_excerpt(*v), fallback_text));
   return fallback;
 }
 
@@ -60,7 +61,7 @@ bool RemoteSettingsBase::get_bool(std::string_view key, bool fallback) const {
   if (!v) return fallback;
   if (v->is_boolean()) return v->get<bool>();
   warn_once(key, "type", fmt::format("Remote settings: \"{}\" is {}, not true or false; using {}", key,
-                                     v->dump().substr(0, 80), fallback_text));
+                                     engine::json_excerpt(*v), fallback_text));
   return fallback;
 }
 
@@ -70,7 +71,7 @@ std::string RemoteSettingsBase::get_string(std::string_view key, std::string fal
   if (!v) return fallback;
   if (v->is_string()) return v->get<std::string>();
   warn_once(key, "type", fmt::format("Remote settings: \"{}\" is {}, not a string; using {}", key,
-                                     v->dump().substr(0, 80), fallback_text));
+                                     engine::json_excerpt(*v), fallback_text));
   return fallback;
 }
 
@@ -106,13 +107,17 @@ void RemoteSettingsBase::update(double dt) {
 }
 
 void RemoteSettingsBase::finish_with_text(std::string_view text) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    finish_without_values(std::string("the document is malformed: ") + e.what());
+  std::string error;
+  engine::JsonReadOptions options;
+  options.comments = false;
+  auto parsed = engine::parse_json(text, "the document", error, options);
+  if (!parsed) {
+    // "the document: malformed JSON at line 1, column 9: ..." reads "the document is malformed: ..."
+    const std::string_view label = "the document: ";
+    finish_without_values("the document is malformed: " + error.substr(label.size()));
     return;
   }
+  nlohmann::json doc = std::move(*parsed);
   if (!doc.is_object()) {
     finish_without_values("the document is malformed: it is not a JSON object");
     return;

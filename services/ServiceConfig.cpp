@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "services/FileIo.h"
 #include "services/LinkCheck.h"
@@ -183,14 +184,13 @@ ServiceConfig parse_service_config(const nlohmann::json& document) {
 }
 
 ServiceConfig parse_service_config_text(std::string_view text) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const std::exception& e) {
-    engine::log::errorf("Config: the document is not valid JSON ({}); using the service defaults", e.what());
+  std::string error;
+  const auto document = engine::parse_json(text, "the document", error);
+  if (!document) {
+    engine::log::errorf("Config: the document is not valid JSON ({}); using the service defaults", error);
     return {};
   }
-  return parse_service_config(document);
+  return parse_service_config(*document);
 }
 
 ServiceConfig load_service_config(const std::filesystem::path& file) {

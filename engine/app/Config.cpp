@@ -1,8 +1,6 @@
 #include "engine/app/Config.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,21 +14,19 @@ nlohmann::json& doc() {
 }  // namespace
 
 bool Config::load(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
     log::errorf("Cannot read the configuration {}; using defaults", path.string());
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    auto j = nlohmann::json::parse(ss.str(), nullptr, true, true);
-    if (!j.is_object()) throw std::runtime_error("the document is not a JSON object");
-    doc() = std::move(j);
-  } catch (const std::exception& e) {
-    log::errorf("The configuration {} is malformed ({}); using defaults", path.string(), e.what());
+  std::string error;
+  auto j = read_json_file(path, path.string(), error);
+  if (j && !j->is_object()) error = path.string() + ": the document is not a JSON object";
+  if (!j || !j->is_object()) {
+    log::errorf("The configuration is malformed ({}); using defaults", error);
     return false;
   }
+  doc() = std::move(*j);
   return true;
 }
 

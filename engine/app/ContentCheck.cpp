@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Project.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
@@ -17,6 +18,7 @@ CheckReport check_content() {
     for (const auto& p : problems)
       if (seen.insert(p).second) report.problems.push_back(p);
   };
+  add(registration_problems());
   if (Project::scenes().empty()) report.problems.push_back("build.json: the scene list is empty");
   for (const SceneEntry& s : Project::scenes()) {
     LoadResult r = SceneLoader::build_file(s.file);

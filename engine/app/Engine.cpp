@@ -13,6 +13,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -150,7 +151,8 @@ bool Engine::start(const EngineOptions& options) {
   // Windowed play decodes videos ahead on worker threads; headless runs decode in step with the clock.
   VideoPlayer::set_background_decoding(!options.headless);
   install_frame_hooks();
-  return project_ok;
+  for (const std::string& problem : registration_problems()) log::errorf("Cannot start: {}", problem);
+  return project_ok && registration_problems().empty();
 }
 
 void Engine::stop() {

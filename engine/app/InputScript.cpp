@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -26,12 +28,27 @@ std::string step_label(std::size_t index, const std::string& source) {
 
 bool finite_number(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
+bool coordinate(const Json& j) {
+  return finite_number(j) && std::fabs(j.get<double>()) <= limits::script_coordinate;
+}
+
+// Seconds of a wait or a drag: finite, from 0 up to the script limit.
+bool read_seconds(const Json& j, double& out) {
+  if (!finite_number(j) || j.get<double>() < 0 || j.get<double>() > limits::script_seconds) return false;
+  out = j.get<double>();
+  return true;
+}
+
 bool read_target(const Json& j, ScriptTarget& out, std::string& err) {
   if (j.is_string() && !j.get<std::string>().empty()) {
     out = ScriptTarget(j.get<std::string>());
     return true;
   }
   if (j.is_array() && j.size() == 2 && finite_number(j[0]) && finite_number(j[1])) {
+    if (!coordinate(j[0]) || !coordinate(j[1])) {
+      err = fmt::format("a screen point must lie within {} pixels of the origin", limits::script_coordinate);
+      return false;
+    }
     out = ScriptTarget(glm::vec2(j[0].get<float>(), j[1].get<float>()));
     return true;
   }
@@ -70,11 +87,10 @@ bool read_step(const Json& j, ScriptStep& s, std::string& err) {
   const Json& v = j[action];
   switch (s.kind) {
     case K::wait:
-      if (!finite_number(v) || v.get<double>() < 0) {
-        err = "\"wait\" needs a number of seconds, at least 0";
+      if (!read_seconds(v, s.seconds)) {
+        err = fmt::format("\"wait\" needs a number of seconds from 0 to {}", limits::script_seconds);
         return false;
       }
-      s.seconds = v.get<double>();
       return true;
     case K::tap:
     case K::press:
@@ -88,11 +104,10 @@ bool read_step(const Json& j, ScriptStep& s, std::string& err) {
       if (!read_target(v[0], s.target, err) || !read_target(v[1], s.to, err)) return false;
       s.seconds = 0.3;
       if (j.contains("seconds")) {
-        if (!finite_number(j["seconds"]) || j["seconds"].get<double>() < 0) {
-          err = "\"seconds\" needs a number, at least 0";
+        if (!read_seconds(j["seconds"], s.seconds)) {
+          err = fmt::format("\"seconds\" needs a number from 0 to {}", limits::script_seconds);
           return false;
         }
-        s.seconds = j["seconds"].get<double>();
       }
       return true;
     case K::key:
@@ -144,14 +159,13 @@ ScriptStep ScriptStep::drag(ScriptTarget from, ScriptTarget to, double seconds) 
 
 InputScript::InputScript(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
-std::optional<InputScript> InputScript::parse(std::string_view json, std::string& error) {
-  Json doc;
-  try {
-    doc = Json::parse(json, nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    error = fmt::format("the script is not valid JSON: {}", e.what());
-    return std::nullopt;
-  }
+namespace {
+
+// `label` names the text in JSON errors; step errors name the step.
+std::optional<std::vector<ScriptStep>> parse_steps(std::string_view json, std::string_view label, std::string& error) {
+  auto parsed = parse_json(json, label, error);
+  if (!parsed) return std::nullopt;
+  const Json& doc = *parsed;
   if (!doc.is_array()) {
     error = "the script must be a JSON array of steps";
     return std::nullopt;
@@ -159,7 +173,7 @@ std::optional<InputScript> InputScript::parse(std::string_view json, std::string
   std::vector<ScriptStep> steps;
   for (std::size_t i = 0; i < doc.size(); ++i) {
     ScriptStep s;
-    s.source = doc[i].dump();
+    s.source = json_excerpt(doc[i], 120);
     std::string err;
     if (!read_step(doc[i], s, err)) {
       error = fmt::format("{}: {}", step_label(i, s.source), err);
@@ -167,20 +181,41 @@ std::optional<InputScript> InputScript::parse(std::string_view json, std::string
     }
     steps.push_back(std::move(s));
   }
-  return InputScript(std::move(steps));
+  return steps;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view json, std::string& error) {
+  auto steps = parse_steps(json, "the script", error);
+  if (!steps) return std::nullopt;
+  return InputScript(std::move(*steps));
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     error = fmt::format("cannot read the script {}", file.string());
+    return std::nullopt;
+  }
+  if (size > limits::json_bytes) {
+    error = fmt::format("{}: {} bytes is larger than the {} bytes a script may hold", file.string(), size,
+                        limits::json_bytes);
     return std::nullopt;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto script = parse(ss.str(), error);
-  if (!script) error = fmt::format("{}: {}", file.string(), error);
-  return script;
+  const std::string text = ss.str();
+  std::string why;
+  auto steps = parse_steps(text, file.string(), why);
+  if (!steps) {
+    // JSON errors begin with the file already; step errors get it here.
+    error = why.rfind(file.string() + ": ", 0) == 0 ? why : fmt::format("{}: {}", file.string(), why);
+    return std::nullopt;
+  }
+  return InputScript(std::move(*steps));
 }
 
 bool InputScript::resolve(const ScriptTarget& t, glm::vec2& out) {

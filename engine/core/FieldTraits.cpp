@@ -41,6 +41,10 @@ bool read_vector(const Json& j, int n, glm::vec4& out, std::string& err) {
   for (std::size_t i = 0; i < j.size(); ++i) {
     double d;
     if (!read_number(j[i], d, err)) return false;
+    if (std::fabs(d) > std::numeric_limits<float>::max()) {
+      err = "the number is too large";
+      return false;
+    }
     out[static_cast<int>(i)] = static_cast<float>(d);
   }
   return true;
@@ -108,13 +112,17 @@ bool FieldTraits<int>::read(const Json& j, int& v, LoadContext&, std::string& er
 bool FieldTraits<float>::read(const Json& j, float& v, LoadContext&, std::string& err) {
   double d;
   if (!detail::read_number(j, d, err)) return false;
+  if (std::fabs(d) > std::numeric_limits<float>::max()) {
+    err = "the number is too large";
+    return false;
+  }
   v = static_cast<float>(d);
   return true;
 }
 
 bool FieldTraits<bool>::read(const Json& j, bool& v, LoadContext&, std::string& err) {
   if (j.is_boolean()) v = j.get<bool>();
-  else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) v = j.get<int>() == 1;
+  else if (j.is_number_integer() && (j.get<std::int64_t>() == 0 || j.get<std::int64_t>() == 1)) v = j.get<std::int64_t>() == 1;
   else {
     err = "expected true or false";
     return false;

@@ -1,12 +1,11 @@
 #include "engine/core/Project.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,15 +29,20 @@ bool Project::load(const std::filesystem::path& content_root) {
   Settings& s = settings();
   s.root = content_root;
   const auto path = content_root / "build.json";
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
     log::errorf("Cannot read {}: the scene list is empty", path.string());
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string error;
+  const auto parsed = read_json_file(path, path.string(), error);
+  if (!parsed) {
+    log::error(error);
+    return false;
+  }
   try {
-    const auto j = nlohmann::json::parse(text.str(), nullptr, true, true);
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) throw std::runtime_error("the document is not a JSON object");
     s.scenes.clear();
     const auto scenes = j.value("scenes", nlohmann::json::array());
     for (const auto& e : scenes) {
@@ -91,9 +95,24 @@ int Project::layer_mask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
+bool inside_folder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto root = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const auto target = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  // Component by component, so "content-old/x" is not inside "content".
+  auto r = root.begin(), t = target.begin();
+  for (; r != root.end(); ++r, ++t) {
+    if (r->empty() && std::next(r) == root.end()) break;  // a trailing separator
+    if (t == target.end() || *r != *t) return false;
+  }
+  return true;
+}
+
 bool check_content_path(std::string_view relative, std::string& error) {
   const std::filesystem::path p(relative);
-  if (relative.empty() || p.is_absolute()) {
+  if (relative.empty() || p.is_absolute() || relative.find('\0') != std::string_view::npos) {
     error = "asset path \"" + std::string(relative) + "\" must be relative to content/";
     return false;
   }
@@ -105,6 +124,11 @@ bool check_content_path(std::string_view relative, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(Project::content_root() / p, ec)) {
     error = "missing asset \"" + std::string(relative) + "\"";
+    return false;
+  }
+  // A symbolic link inside content/ may point anywhere: the file it reaches must be inside too.
+  if (!inside_folder(Project::content_root(), Project::content_root() / p)) {
+    error = "asset path \"" + std::string(relative) + "\" leaves content/ through a link";
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ struct Types {
   std::vector<std::unique_ptr<TypeInfo>> list;
   std::unordered_map<std::string, TypeInfo*> by_name;
   std::unordered_map<std::type_index, TypeInfo*> by_type;
+  std::vector<std::string> problems;
 };
 
 Types& types() {
@@ -55,7 +57,17 @@ namespace detail {
 
 TypeInfo& add_type(std::string name, std::type_index type) {
   Types& t = types();
-  if (auto it = t.by_name.find(name); it != t.by_name.end()) return *it->second;
+  if (auto it = t.by_name.find(name); it != t.by_name.end()) {
+    // The same class again is harmless; another class under a taken name would make scene
+    // files mean one class or the other depending on registration order.
+    if (it->second->type != type) {
+      std::string problem = "Type name \"" + name + "\" is registered by two classes (" + it->second->type.name() +
+                            " and " + type.name() + "); the second is not registered";
+      log::error(problem);
+      t.problems.push_back(std::move(problem));
+    }
+    return *it->second;
+  }
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
@@ -118,6 +130,8 @@ const TypeInfo* find_type(std::type_index type) {
   auto it = m.find(type);
   return it == m.end() ? nullptr : it->second;
 }
+
+const std::vector<std::string>& registration_problems() { return types().problems; }
 
 std::vector<const TypeInfo*> all_types() {
   std::vector<const TypeInfo*> out;

@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonReader.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Registry.h"
@@ -37,7 +39,7 @@ const std::set<std::string, std::less<>> set_keys{"name", "tag", "layer", "activ
 const std::set<std::string, std::less<>> transform_keys{"pos", "rot", "scale", "size", "pivot"};
 
 // Guards against a file whose instances multiply into an unbounded tree.
-constexpr std::size_t max_objects = 200000;
+constexpr std::size_t max_objects = limits::scene_objects;
 
 bool plain_name(std::string_view name) {
   return !name.empty() && name.find_first_not_of(
@@ -127,15 +129,16 @@ class Builder final : public LoadContext {
     std::string where;
   };
 
-  // The single place where text becomes JSON (comments allowed).
+  // The single place where text becomes JSON: the shared reader, with its depth and size limits.
   bool parse(std::string_view text, const std::string& label, Json& out) {
-    try {
-      out = Json::parse(text, nullptr, true, true);
-      return true;
-    } catch (const Json::parse_error& e) {
-      problems_.push_back(fmt::format("{}: malformed JSON at line {}: {}", label, line_of(text, e.byte), e.what()));
+    std::string error;
+    auto parsed = parse_json(text, label, error);
+    if (!parsed) {
+      problems_.push_back(error);
       return false;
     }
+    out = std::move(*parsed);
+    return true;
   }
 
   // A file holds one object, a list of objects, or {"objects": [...]}.
@@ -145,12 +148,6 @@ class Builder final : public LoadContext {
     return doc.is_array() ? &doc : nullptr;
   }
 
-  static int line_of(std::string_view text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-      if (text[i] == '\n') ++line;
-    return line;
-  }
 
   // "scenes/x.json: object \"stars/slot0\" (prefabs/star_bar.json)": the file being built, the
   // object's path of ids and, for an object that comes from a template file, that file.

@@ -95,6 +95,9 @@ bool Scheduler::ready(const Chain& c, SchedulerPass pass) const {
 
 void Scheduler::run(SchedulerPass pass) {
   pass_ = pass;
+  // Chains are freed only after the pass: a wait predicate, a routine or a delayed call may stop
+  // routines (its own among them) while the loop still holds one.
+  ++depth_;
   const std::size_t n = chains_.size();  // routines started during the pass wait for the next one
   for (std::size_t i = 0; i < n && i < chains_.size(); ++i) {
     Chain& c = *chains_[i];
@@ -104,16 +107,27 @@ void Scheduler::run(SchedulerPass pass) {
       c.finished = true;
       continue;
     }
+    // The owner is looked up again after the predicate, which may have destroyed it.
+    const auto failed = [&c](const char* what) {
+      Behaviour* b = c.owner.get();
+      report_unhandled(b ? b->type_name() : std::string("routine"), c.name.empty() ? "until" : c.name, what,
+                       b ? &b->object() : nullptr);
+      c.finished = true;
+    };
     bool go = false;
     try {
       go = ready(c, pass);
     } catch (const std::exception& e) {
-      report_unhandled(owner->type_name(), c.name.empty() ? "until" : c.name, e.what(), &owner->object());
-      c.finished = true;
+      failed(e.what());
+    } catch (...) {
+      failed("unknown exception");
     }
-    if (go) resume(c);
+    // The predicate may have stopped this routine or deactivated its object.
+    Behaviour* still = c.owner.get();
+    if (go && !c.finished && still && still->object().active_in_hierarchy()) resume(c);
   }
   if (pass == pass_update) run_delayed_calls();
+  --depth_;
   pass_ = -1;
   collect();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Scheduler.h"
 #include "engine/core/Log.h"
@@ -238,7 +239,22 @@ struct WorldAccess {
         for (std::size_t i = 0; i < x->components().size(); ++i)
           if (auto* b = dynamic_cast<Behaviour*>(x->components()[i].get()); b && b->awoken_)
             w.call(*b, "on_destroy", [&] { b->on_destroy(); });
-    // Hooks may have re-parented objects out of the tree; delete what is still below o.
+    // Everything that was in the tree when destruction began goes, even what a hook re-parented
+    // out of it: its routines are stopped and its on_destroy has run, so it could never live on.
+    std::unordered_set<const SceneObject*> dying;  // compared only: some may be gone already
+    for (auto& r : refs)
+      if (r) dying.insert(r.get());
+    std::vector<SceneObject*> escaped;
+    for (std::size_t i = 1; i < refs.size(); ++i) {
+      SceneObject* x = refs[i].get();
+      if (!x) continue;
+      SceneObject* parent = x->transform().parent();
+      if (!parent || !dying.count(parent)) escaped.push_back(x);
+    }
+    for (SceneObject* x : escaped) {
+      x->transform().detach_from_parent();
+      delete_tree(w, x);
+    }
     if (!refs.front()) return;  // a hook already destroyed it
     o->transform().detach_from_parent();
     delete_tree(w, o);

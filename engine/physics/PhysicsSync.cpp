@@ -56,7 +56,7 @@ void PhysicsWorld::sync() {
 void PhysicsWorld::sync_body(Rigidbody2D& rb) {
   const Pose2D p = world_pose(rb.object().transform());
   if (!p.valid) {
-    if (!rb.bad_pose_logged_) log::errorf("Rigidbody2D on '{}': its transform is not finite; the body stays where it was", rb.object().name());
+    if (!rb.bad_pose_logged_) log::errorf("Rigidbody2D on '{}': its position is not finite or too far out; the body stays where it was", rb.object().name());
     rb.bad_pose_logged_ = true;
     return;
   }
@@ -120,7 +120,7 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
   if (!corners_in_body(c, body->GetTransform(), corners)) {
     release_fixture(c);
     if (!c.bad_shape_logged_)
-      log::warningf("{} is too small or not finite to simulate; it takes no part in physics until it has a usable size",
+      log::warningf("{} is too small, too far out or not finite to simulate; it takes no part in physics until it has a usable size",
                     c.describe());
     c.bad_shape_logged_ = true;
     return;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -24,7 +25,9 @@ Pose2D world_pose(const Transform& t) {
   // Direction of the rotated x axis, so x/y tilts do not leak into the angle.
   const float angle = std::atan2(2.f * (q.x * q.y + q.w * q.z), 1.f - 2.f * (q.y * q.y + q.z * q.z));
   Pose2D out{p.x, p.y, angle, false};
-  out.valid = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle);
+  // Beyond the coordinate limit Box2D's float arithmetic breaks down (and it asserts on some of it).
+  out.valid = std::isfinite(angle) && std::fabs(p.x) <= limits::physics_coordinate &&
+              std::fabs(p.y) <= limits::physics_coordinate;
   return out;
 }
 
@@ -53,7 +56,7 @@ void PhysicsWorld::add_body(Rigidbody2D& rb) {
   if (rb.body_) return;
   Pose2D pose = world_pose(rb.transform());
   if (!pose.valid) {
-    log::errorf("Rigidbody2D on '{}': its transform is not finite; the body starts at the origin", rb.object().name());
+    log::errorf("Rigidbody2D on '{}': its position is not finite or too far out; the body starts at the origin", rb.object().name());
     pose = {0, 0, 0, true};
   }
   b2BodyDef def;

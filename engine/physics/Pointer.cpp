@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhysicsWorld.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -40,8 +41,9 @@ void send(SceneObject& o, const char* hook, void (Behaviour::*fn)()) {
 }
 
 bool usable(glm::vec2 p, const char* what) {
-  if (std::isfinite(p.x) && std::isfinite(p.y)) return true;
-  log::errorf("Physics2D.{}: the pointer position must be finite; ignored", what);
+  if (std::fabs(p.x) <= limits::physics_coordinate && std::fabs(p.y) <= limits::physics_coordinate) return true;
+  log::errorf("Physics2D.{}: the pointer position must be finite and within {} world units; ignored", what,
+              limits::physics_coordinate);
   return false;
 }
 

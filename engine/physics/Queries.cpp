@@ -7,6 +7,7 @@
 
 #include "DrawOrder.h"
 #include "PhysicsWorld.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +21,10 @@ using detail::PhysicsWorld;
 
 constexpr float max_ray = 1e6f;  // an infinite ray is cast this far
 
+// Finite and within the coordinates Box2D can work with.
+bool usable(glm::vec2 v) {
+  return std::fabs(v.x) <= limits::physics_coordinate && std::fabs(v.y) <= limits::physics_coordinate;
+}
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool passes(const Collider2D& c, int layer_mask) {
@@ -79,6 +84,11 @@ std::vector<RaycastHit2D> Physics2D::raycast_all(glm::vec2 origin, glm::vec2 dir
     log::error("Physics2D.raycast_all: origin, direction and length must be numbers; no hits");
     return {};
   }
+  if (!usable(origin)) {
+    log::errorf("Physics2D.raycast_all: the origin ({}, {}) is beyond {} world units; no hits", origin.x, origin.y,
+                limits::physics_coordinate);
+    return {};
+  }
   PhysicsWorld& pw = PhysicsWorld::get();
   pw.sync();
   const float dlen = std::hypot(direction.x, direction.y);
@@ -94,7 +104,10 @@ std::vector<RaycastHit2D> Physics2D::raycast_all(glm::vec2 origin, glm::vec2 dir
   std::vector<RaycastHit2D> hits;
   for (Collider2D* c : topmost_first(inside)) hits.push_back(make_hit(*c, origin, -dir, 0.f, 0.f));
 
-  if (has_ray) {
+  const glm::vec2 end = origin + dir * reach;
+  // A ray too short to move the end point in float (far from the origin) meets nothing new, and
+  // Box2D asserts on a ray of length 0.
+  if (has_ray && end != origin) {
     struct Ray final : b2RayCastCallback {
       struct Hit {
         Collider2D* c;
@@ -107,7 +120,6 @@ std::vector<RaycastHit2D> Physics2D::raycast_all(glm::vec2 origin, glm::vec2 dir
         return 1.f;  // keep going: every hit is wanted
       }
     } ray;
-    const glm::vec2 end = origin + dir * reach;
     pw.world().RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
     std::vector<Collider2D*> met;
     for (const auto& h : ray.found)
@@ -132,8 +144,9 @@ std::optional<RaycastHit2D> Physics2D::raycast(glm::vec2 origin, glm::vec2 direc
 }
 
 std::vector<Collider2D*> Physics2D::overlap_point(glm::vec2 point, int layer_mask) {
-  if (!finite(point)) {
-    log::error("Physics2D.overlap_point: the point must be finite; nothing found");
+  if (!usable(point)) {
+    log::errorf("Physics2D.overlap_point: the point must be finite and within {} world units; nothing found",
+                limits::physics_coordinate);
     return {};
   }
   PhysicsWorld::get().sync();
@@ -145,8 +158,9 @@ std::vector<Collider2D*> Physics2D::overlap_point(glm::vec2 point, int layer_mas
 }
 
 std::vector<Collider2D*> Physics2D::overlap_area(glm::vec2 a, glm::vec2 b, int layer_mask) {
-  if (!finite(a) || !finite(b)) {
-    log::error("Physics2D.overlap_area: the corners must be finite; nothing found");
+  if (!usable(a) || !usable(b)) {
+    log::errorf("Physics2D.overlap_area: the corners must be finite and within {} world units; nothing found",
+                limits::physics_coordinate);
     return {};
   }
   PhysicsWorld::get().sync();

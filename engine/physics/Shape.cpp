@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsWorld.h"
+#include "engine/core/Limits.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine::detail {
@@ -10,7 +11,9 @@ namespace engine::detail {
 bool corners_in_body(const Collider2D& c, const b2Transform& body, std::array<b2Vec2, 4>& out) {
   const std::array<glm::vec2, 4> world = c.world_corners();
   for (std::size_t i = 0; i < 4; ++i) {
-    if (!std::isfinite(world[i].x) || !std::isfinite(world[i].y)) return false;
+    // Beyond the coordinate limit Box2D's float arithmetic breaks down (this also refuses NaN).
+    if (!(std::fabs(world[i].x) <= limits::physics_coordinate && std::fabs(world[i].y) <= limits::physics_coordinate))
+      return false;
     out[i] = b2MulT(body, b2Vec2(world[i].x, world[i].y));
   }
   // Box2D welds points closer than half a linear slop and asserts on a degenerate polygon.

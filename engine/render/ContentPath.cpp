@@ -1,5 +1,7 @@
 #include "engine/render/ContentPath.h"
 
+#include "engine/core/Project.h"
+
 namespace engine::render_detail {
 
 std::optional<std::filesystem::path> resolve_content_path(const std::filesystem::path& root,
@@ -16,6 +18,8 @@ std::optional<std::filesystem::path> resolve_content_path(const std::filesystem:
     if (relative.substr(start, end - start) == "..") return std::nullopt;
     start = end + 1;
   }
+  // A symbolic link inside the folder may point anywhere: what it reaches must be inside too.
+  if (!inside_folder(root, root / p)) return std::nullopt;
   return root / p;
 }
 

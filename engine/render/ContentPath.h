@@ -8,7 +8,8 @@
 
 namespace engine::render_detail {
 
-// root / relative, or nothing when `relative` is empty, absolute, holds a NUL or a ".." part.
+// root / relative, or nothing when `relative` is empty, absolute, holds a NUL or a ".." part, or
+// reaches outside `root` through a symbolic link.
 std::optional<std::filesystem::path> resolve_content_path(const std::filesystem::path& root,
                                                           std::string_view relative);
 

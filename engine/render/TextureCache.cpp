@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ContentPath.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/SvgRaster.h"
 #include "engine/render/SvgSize.h"
@@ -113,11 +114,28 @@ std::shared_ptr<SpriteAsset> TextureCache::Impl::open_file(std::string path, con
       asset->svg.clear();
       return asset;
     }
+    std::string why;
+    if (!render_detail::svg_size_allowed(*size, why)) {
+      log::errorf("Sprite file is refused: {}: {}", asset->path, why);
+      asset->svg.clear();
+      return asset;
+    }
     asset->native_size = *size;
   } else {
+    // The declared size is checked before decoding, so a small file cannot claim gigabytes.
+    std::string why;
+    if (!render_detail::sprite_file_allowed(file, why)) {
+      log::errorf("Sprite file is refused: {}: {}", asset->path, why);
+      return asset;
+    }
     bitmap = decode_bitmap(file);
     if (!bitmap) {
       log::errorf("Sprite file cannot be decoded: {}: {}", asset->path, IMG_GetError());
+      return asset;
+    }
+    if (!render_detail::sprite_size_allowed(bitmap->w, bitmap->h, why)) {
+      log::errorf("Sprite file is refused: {}: {}", asset->path, why);
+      SDL_FreeSurface(bitmap);
       return asset;
     }
     asset->native_size = {static_cast<float>(bitmap->w), static_cast<float>(bitmap->h)};

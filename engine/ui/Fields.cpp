@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/JsonReader.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/ui/Graphics.h"
 
 namespace engine {
@@ -28,6 +30,10 @@ bool read_sprite(const Json& j, Sprite& v, LoadContext& ctx, std::string& err) {
   }
   const std::string path = j.get<std::string>();
   if (!ctx.check_asset(path, err)) return false;
+  if (std::string why; !render_detail::sprite_file_allowed(ctx.content_root() / path, why)) {
+    err = "sprite \"" + path + "\" is refused: " + why;
+    return false;
+  }
   Sprite s = ui::textures().load(path);
   if (!s.valid()) {
     err = "sprite \"" + path + "\" cannot be used (not a readable SVG or PNG)";
@@ -63,7 +69,7 @@ bool read_color(const Json& j, Color& v, std::string& err) {
   float ch[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number() || !std::isfinite(j[i].get<double>()) || j[i].get<double>() < 0 || j[i].get<double>() > 1) {
-      err = "colour channel " + std::to_string(i) + " must be a number from 0 to 1, got " + j[i].dump();
+      err = "colour channel " + std::to_string(i) + " must be a number from 0 to 1, got " + json_excerpt(j[i]);
       return false;
     }
     ch[i] = j[i].get<float>();

@@ -140,6 +140,46 @@ TEST(Notifications, CorruptFileIsMovedAsideAndTreatedAsEmpty) {
   }
 }
 
+TEST(Notifications, OutOfRangeIdsAreDamageNeverOverflow) {
+  // Each of these was undefined behaviour (an int overflow or a float-to-int conversion).
+  const char* contents[] = {
+      R"({"next_id": 1, "pending": [{"id": 2147483647, "title": "t", "text": "x", "fire_at": 1e12}]})",
+      R"({"next_id": 1e30, "pending": []})",
+      R"({"next_id": -5, "pending": []})",
+      R"({"next_id": 1, "pending": [{"id": 1.5, "title": "t", "text": "x", "fire_at": 1e12}]})",
+      R"({"next_id": 1, "pending": [{"id": 3, "title": "t", "text": "x", "fire_at": 1e400}]})",
+      R"({"next_id": 1, "pending": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+  };
+  for (const char* content : contents) {
+    services::testing::TempDir dir;
+    std::ofstream(dir.path() / "notifications.json") << content;
+    engine::log::Capture log;
+    Game g(dir.path(), launch_time);
+    EXPECT_TRUE(log.contains(Level::error, "is damaged")) << content;
+    EXPECT_TRUE(g.services->notifications().pending().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "notifications.corrupt-1.json")) << content;
+  }
+}
+
+TEST(Notifications, IdsThatRunOutAreRenumberedKeepingTheOrder) {
+  services::testing::TempDir dir;
+  std::ofstream(dir.path() / "notifications.json")
+      << R"({"next_id": 2147483646, "pending": [{"id": 2147483645, "title": "first", "text": "x", "fire_at": 1700000100}]})";
+  Game g(dir.path(), launch_time);
+  auto& n = g.services->notifications();
+  ASSERT_EQ(n.pending().size(), 1u);
+  EXPECT_TRUE(n.schedule(reminder("second", 200)));
+  EXPECT_TRUE(n.schedule(reminder("third", 300)));
+  const auto pending = n.pending();
+  ASSERT_EQ(pending.size(), 3u);
+  EXPECT_EQ(pending[0].title, "first");
+  EXPECT_EQ(pending[2].title, "third");
+  EXPECT_LT(pending[0].id, pending[1].id);
+  EXPECT_LT(pending[1].id, pending[2].id);
+  Game again(dir.path(), launch_time);
+  EXPECT_EQ(again.services->notifications().pending().size(), 3u);
+}
+
 TEST(Notifications, DoubleRecordsAndDelivers) {
   fakes::FakeNotifications n(100);
   n.start(true);

@@ -84,9 +84,21 @@ TEST(RemoteSettings, WrongTypesAnswerTheDefaultAndWarnOncePerKey) {
   EXPECT_EQ(log.count(Level::warning, "\"showAds\" is \"true\", not true or false"), 1);
 }
 
+TEST(RemoteSettings, AWrongValueIsNamedInShortWhateverItHolds) {
+  fakes::FakeRemoteSettings remote;
+  remote.arrive_text(R"({"showAds": )" + std::string(60, '[') + std::string(60, ']') + R"(, "veltoId": ")" +
+                     std::string(100000, 'v') + "\"}");
+  ASSERT_TRUE(remote.arrived());
+  engine::log::Capture log;
+  EXPECT_TRUE(remote.get_bool("showAds", true));
+  EXPECT_EQ(remote.get_int("veltoId", 4), 4);
+  EXPECT_TRUE(log.contains(Level::warning, "\"showAds\" is [[[[...]]]], not true or false"));
+  for (const auto& line : log.lines()) EXPECT_LT(line.message.size(), 200u) << line.message;
+}
+
 TEST(RemoteSettings, FailedFetchesLeaveEveryReadAtItsDefault) {
   struct Case {
-    const char* name;
+    std::string name;
     std::optional<FetchResult> result;
     bool offline;
     const char* logged;
@@ -94,6 +106,11 @@ TEST(RemoteSettings, FailedFetchesLeaveEveryReadAtItsDefault) {
   const Case cases[] = {
       {"malformed", FetchResult{true, R"({"showAds": tru)", ""}, false, "malformed"},
       {"not an object", FetchResult{true, R"([{"showAds": true}])", ""}, false, "not a JSON object"},
+      // A hostile server: nesting that overflowed the stack, a number the library threw on.
+      {"nested 100,000 deep", FetchResult{true, "{\"showAds\": " + std::string(100000, '[') + std::string(100000, ']') + "}", ""},
+       false, "the document is malformed: too deeply nested at line 1, column 76"},
+      {"number out of range", FetchResult{true, R"({"showAds": 1e400})", ""}, false,
+       "the document is malformed: number out of range at line 1, column 13: 1e400"},
       {"http error", FetchResult{false, "", "HTTP 404"}, false, "HTTP 404"},
       {"offline", std::nullopt, true, "offline"},
   };

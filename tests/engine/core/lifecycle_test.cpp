@@ -128,3 +128,45 @@ TEST_F(Lifecycle, LookupsByNameTagAndTypeFollowHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// On destroy, hands its first child to another object: the "rescue" that used to leave the child
+// half-destroyed for ever.
+struct Rescuer : engine::Behaviour {
+  engine::Ref<SceneObject> shelter;
+  void on_destroy() override {
+    if (!object().transform().children().empty() && shelter)
+      object().transform().children().front()->transform().set_parent(shelter.get());
+  }
+};
+
+TEST_F(Lifecycle, AChildReparentedOutOfADyingTreeIsDestroyedWithIt) {
+  engine::register_type<Rescuer>("Rescuer");
+  for (const bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "destroy_immediate" : "destroy");
+    SceneObject* shelter = SceneObject::create("shelter");
+    SceneObject* dying = SceneObject::create("dying");
+    SceneObject* child = SceneObject::create("rescued", dying);
+    SceneObject* grandchild = SceneObject::create("rescued's child", child);
+    auto& probe = child->add_component<Probe>();
+    probe.label = "rescued";
+    dying->add_component<Rescuer>().shelter = shelter;
+    h.frame();
+    const engine::Ref<SceneObject> child_ref(child), grandchild_ref(grandchild);
+    take();
+    if (immediate) engine::destroy_immediate(dying);
+    else engine::destroy(dying);
+    h.frame();
+    EXPECT_FALSE(child_ref) << "the re-parented child must not live on half destroyed";
+    EXPECT_FALSE(grandchild_ref);
+    EXPECT_TRUE(shelter->transform().children().empty());
+    EXPECT_EQ(SceneObject::find("rescued"), nullptr);
+    const auto calls = take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "rescued:on_destroy"), 1);
+    h.frames(2);  // nothing left to update, draw or find
+    engine::destroy_immediate(shelter);
+  }
+}
+
+}  // namespace

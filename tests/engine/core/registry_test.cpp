@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 #include "Probe.h"
+#include "engine/app/Engine.h"
 #include "engine/core/World.h"
 
 using engine::SceneObject;
@@ -55,6 +56,35 @@ TEST(TemplateCopy, PrefabTemplatesNeverWakeButTheirCopiesDo) {
   SceneObject* copy = engine::instantiate(*tpl);
   EXPECT_EQ(probe_calls(), (std::vector<std::string>{"note:awake", "note:on_enable"}));
   EXPECT_EQ(SceneObject::find("test_note"), copy);
+}
+
+}  // namespace
+
+namespace {
+
+struct FirstDoor : engine::Behaviour {};
+struct SecondDoor : engine::Behaviour {};
+
+// Run in a child process: the registry is process-wide and would refuse every later start.
+TEST(RegistryDeathTest, ASecondClassUnderATakenNameStopsTheStart) {
+  EXPECT_EXIT(
+      {
+        engine::log::set_console(true);
+        engine::register_type<FirstDoor>("Door");
+        engine::register_type<FirstDoor>("Door");  // the same class again is harmless
+        const bool before = engine::registration_problems().empty();
+        engine::register_type<SecondDoor>("Door");
+        engine::EngineOptions o;
+        o.content = testing_support::fixture_content();
+        o.data_dir = std::filesystem::temp_directory_path() / "playrooms-registry-death";
+        o.headless = true;
+        o.render = false;
+        const bool started = engine::Engine::start(o);
+        const engine::TypeInfo* door = engine::find_type("Door");
+        const bool first_kept = door && door->type == std::type_index(typeid(FirstDoor));
+        std::exit(before && !started && first_kept ? 3 : 4);
+      },
+      ::testing::ExitedWithCode(3), "Cannot start: Type name \"Door\" is registered by two classes");
 }
 
 }  // namespace

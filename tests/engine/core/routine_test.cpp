@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 #include "Probe.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -167,6 +168,52 @@ TEST(RoutineWaits, UntilKeepsItsCapturesUntilTheRoutineEnds) {
   *w.token = 1;
   h.frame();
   EXPECT_EQ(w.token.use_count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Thrown {};  // not a std::exception
+
+TEST_F(Routines, AWaitPredicateThatStopsRoutinesEndsThemSafely) {
+  // The predicate stops every routine of its owner, its own among them, while the pass is on it.
+  struct Case {
+    const char* name;
+    bool answer;
+  };
+  for (Case c : {Case{"true", true}, Case{"false", false}}) {
+    SCOPED_TRACE(c.name);
+    r->events.clear();
+    const bool answer = c.answer;
+    Runner* self = r;
+    auto waits = [self, answer]() -> Routine<> {
+      auto ready = engine::until([self, answer] {
+        self->stop_all_routines();
+        return answer;
+      });
+      co_await ready;
+      self->events.push_back("resumed after being stopped");
+    };
+    r->start_routine(waits());
+    r->start_routine(r->forever());
+    h.frames(3);
+    EXPECT_TRUE(r->events.empty());
+    EXPECT_EQ(engine::detail::scheduler().running_count(), 0u);
+  }
+}
+
+TEST_F(Routines, AWaitPredicateThrowingAnythingIsReportedAndEndsItsRoutine) {
+  auto throws = []() -> Routine<> {
+    auto ready = engine::until([]() -> bool { throw Thrown{}; });
+    co_await ready;
+  };
+  r->start_routine(throws());
+  h.frames(2);
+  EXPECT_TRUE(h.log().contains(engine::log::Level::error, "unknown exception"));
+  EXPECT_EQ(engine::detail::scheduler().running_count(), 0u);
+  h.frames(1);
+  EXPECT_EQ(h.log().count(engine::log::Level::error, "unknown exception"), 1);
 }
 
 }  // namespace

@@ -274,3 +274,33 @@ TEST_F(Contacts, EventsComeInColliderCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Contacts, ALaterReceiverNeverSeesABodyAnEarlierOneDestroyed) {
+  box("floor", {0, 0}, {10, 1}, BodyType2D::static_);
+  auto* cart = SceneObject::create("cart");  // the body sits on the parent of the colliding crate
+  cart->transform().set_position({0, 2, 0});
+  cart->add_component<Rigidbody2D>();
+  box("crate", {0, 2}, {1, 1}, std::nullopt, false, cart);
+  auto* floor = SceneObject::find("floor");
+  auto& first = record(floor);
+  auto& second = record(floor);
+  bool acted = false;
+  std::optional<bool> second_saw_body;
+  first.react = [&](const std::string& what, SceneObject& other) {
+    if (what != "collision_enter" || acted) return;
+    acted = true;
+    other.transform().set_parent(nullptr);  // the crate stays, its body goes at once
+    engine::destroy_immediate(cart);
+  };
+  second.react = [&](const std::string& what, SceneObject&) {
+    if (what == "collision_enter" && acted && !second_saw_body) second_saw_body = static_cast<bool>(second.last.rigidbody);
+  };
+  h.advance(1.0);
+  ASSERT_TRUE(acted);
+  ASSERT_TRUE(second_saw_body.has_value());
+  EXPECT_FALSE(*second_saw_body) << "the destroyed body must not reach the later receiver";
+}
+
+}  // namespace

@@ -100,3 +100,38 @@ TEST_F(Queries, OverlapPointAndAreaFollowShapesAndDrawingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Huge but finite values: Box2D asserts on a ray whose end rounds onto its start, and float
+// precision out there cannot place a body; each is refused with a log line.
+TEST_F(Queries, FarOutPositionsAreRefusedWithALineNeverAsserted) {
+  box("near", {0, 0});
+  const glm::vec2 far{2.8e7f, 5.f};  // a pointer at 3e9 screen pixels
+  EXPECT_TRUE(Physics2D::raycast_all(far, {1, 0}, 0.5f).empty());
+  EXPECT_TRUE(Physics2D::raycast_all({0, 0}, {1, 0}, 0.5f).size() == 1);
+  EXPECT_TRUE(Physics2D::overlap_point(far).empty());
+  EXPECT_TRUE(Physics2D::overlap_area({-1, -1}, far).empty());
+  Physics2D::pointer_down(far);
+  Physics2D::pointer_drag(far);
+  Physics2D::pointer_up(far);
+  for (const char* what : {"raycast_all: the origin", "overlap_point:", "overlap_area:", "pointer_down:", "pointer_up:"})
+    EXPECT_TRUE(h.log().contains(engine::log::Level::error, what)) << what;
+  // A short ray where floats are coarse, inside the limit, meets no assertion either.
+  EXPECT_TRUE(Physics2D::raycast_all({9.9e4f, 0}, {1, 0}, 1e-4f).empty());
+
+  auto* flung = box("flung", {0, 5}, {1, 1}, BodyType2D::dynamic);
+  h.frame();
+  flung->transform().set_position({3e9f, 0, 0});
+  h.frames(3);
+  EXPECT_TRUE(h.log().contains(engine::log::Level::error, "Rigidbody2D on 'flung': its position is not finite or too far out"));
+  EXPECT_EQ(h.log().count(engine::log::Level::error, "Rigidbody2D on 'flung'"), 1) << "logged once, not every step";
+  // A collider stretched past the limit takes no part instead of reaching Box2D.
+  auto* giant = box("giant", {0, -5}, {1, 1});
+  giant->transform().set_local_scale({1e6f, 1, 1});
+  h.frames(2);
+  EXPECT_TRUE(h.log().contains(engine::log::Level::warning, "too far out"));
+  EXPECT_TRUE(Physics2D::overlap_point({0, -5}).empty());
+}
+
+}  // namespace

@@ -139,3 +139,60 @@ TEST_F(SpriteTest, DynamicSpritesShowTheirUploadedPixelsAndDieWithTheirHandles) 
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The 24 header bytes of a PNG declaring w x h (no pixel data follows).
+std::string png_header(std::uint32_t w, std::uint32_t h, const char* chunk = "IHDR") {
+  std::string s("\x89PNG\r\n\x1a\n", 8);
+  auto be = [&s](std::uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  be(13);
+  s += chunk;
+  be(w);
+  be(h);
+  return s + std::string("\x08\x06\x00\x00\x00\x00\x00\x00\x00", 9);
+}
+
+TEST_F(SpriteTest, OversizedSpritesAreRefusedFromTheirHeaderBeforeDecoding) {
+  TempDir dir;
+  renderer.textures().set_content_root(dir.path);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"square.png", png_header(16384, 16384), "16384x16384 pixels is larger than a sprite may be"},
+      {"long.png", png_header(9000, 1), "9000x1 pixels"},
+      {"huge.png", png_header(0x7FFFFFFF, 0x7FFFFFFF), "2147483647x2147483647 pixels"},
+      {"damaged.png", png_header(4, 4, "IHDX"), "the PNG header is damaged"},
+      {"zero.png", png_header(0, 4), "the PNG header is damaged"},
+      {"wide.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e30 100"><rect width="9" height="9"/></svg>)",
+       "its size 1e+30 x 100 is outside"},
+      {"tiny.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e-30" height="5"></svg>)", "is outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dir.path / c.file, std::ios::binary) << c.bytes;
+    log::Capture capture;
+    const Sprite s = renderer.textures().load(c.file);
+    EXPECT_FALSE(s.valid());
+    EXPECT_EQ(capture.count(log::Level::error, "is refused"), 1);
+    EXPECT_TRUE(capture.contains(log::Level::error, c.why));
+    // Drawing a refused sprite draws nothing and says nothing more.
+    frame([&] { renderer.draw_sprite(s, place({100, 100}), {100, 100}, {0, 0}); });
+    EXPECT_EQ(capture.count(log::Level::error), 1);
+  }
+  // At the limits a sprite still loads.
+  Image edge(8192, 1);
+  ASSERT_TRUE(edge.write_png(dir.path / "edge.png"));
+  std::ofstream(dir.path / "big.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16384 0.01"></svg>)";
+  EXPECT_TRUE(renderer.textures().load("edge.png").valid());
+  EXPECT_TRUE(renderer.textures().load("big.svg").valid());
+}
+
+}  // namespace
+}  // namespace engine::test

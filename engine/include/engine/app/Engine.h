@@ -28,8 +28,9 @@ struct EngineOptions {
 class Engine {
  public:
   // Opens the project, the stored settings and the renderer, and installs the frame hooks.
-  // Returns false only when the content cannot be used at all; an unwritable data folder or a
-  // renderer that cannot start is logged and play goes on (check renderer()).
+  // Returns false only when the content cannot be used at all or two classes were registered under
+  // one name (each logged); an unwritable data folder or a renderer that cannot start is logged
+  // and play goes on (check renderer()).
   static bool start(const EngineOptions& options);
   static void stop();
   // Hooks every module needs each frame (input, user interface, drawing, scene changes, settings commit); safe to call twice.

@@ -33,7 +33,11 @@ class Project {
   static int layer_mask(std::initializer_list<std::string_view> names);
 };
 
-// Checks a content-relative path: no absolute path, no "..", exists under the content root.
+// Checks a content-relative path: no absolute path, no "..", exists under the content root and,
+// once symbolic links are followed, is still inside it.
 bool check_content_path(std::string_view relative, std::string& error);
+
+// Whether `file` lies inside `folder` once both are resolved (links followed, "." and ".." gone).
+bool inside_folder(const std::filesystem::path& folder, const std::filesystem::path& file);
 
 }  // namespace engine

@@ -194,5 +194,8 @@ TypeInfo& register_type(std::string name) {
 const TypeInfo* find_type(std::string_view name);
 const TypeInfo* find_type(std::type_index type);
 std::vector<const TypeInfo*> all_types();
+// Names that two different classes tried to register (each logged as an error when it happened);
+// the engine refuses to start while there is any.
+const std::vector<std::string>& registration_problems();
 
 }  // namespace engine
