@@ -178,7 +178,7 @@ class Builder final : public LoadContext {
     }
     if (++created_ > max_objects) {
       if (created_ == max_objects + 1)
-        problem(where(scope, fallback_id), "", fmt::format("the file builds more than {} objects", max_objects));
+        problem(where(scope, fallback_id), "", fmt::format("a file holds at most {} objects", max_objects));
       return nullptr;
     }
     std::string id = fallback_id;
@@ -224,9 +224,10 @@ class Builder final : public LoadContext {
     }
     if (j.contains("layer")) {
       const Json& l = j["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) o.set_layer(l.get<int>());
+      long long n = 0;
+      if (l.is_number_integer() && json_int(l, 0, 31, n)) o.set_layer(static_cast<int>(n));
       else if (l.is_string() && Project::layer(l.get<std::string>())) o.set_layer(*Project::layer(l.get<std::string>()));
-      else problem(at, "layer", "unknown layer " + l.dump());
+      else problem(at, "layer", "unknown layer " + json_excerpt(l));
     }
     if (j.contains("active")) {
       if (j["active"].is_boolean()) o.set_active(j["active"].get<bool>());
