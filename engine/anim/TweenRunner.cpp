@@ -1,5 +1,15 @@
 #include "engine/anim/TweenRunner.h"
 
+// Runs every tween of the process: start, advance, write, complete, stop.
+//
+// Sections, in order:
+//   helpers             guarded calls of accessors and completions, axis masks
+//   start               replacing a running tween of the same owner and property, delays
+//   evaluation          value_at (ease, loops, paths, punch), final_value, write
+//   advance / update    one step per frame with scaled or unscaled time, completions after the pass
+//   control             stop, pause/resume, held owners, queries
+// Rules kept: a completion runs after the pass that ended its tween; a dead owner's tween is dropped.
+
 #include <algorithm>
 #include <cmath>
 #include <exception>

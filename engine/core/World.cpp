@@ -1,5 +1,16 @@
 #include "engine/core/World.h"
 
+// The world: the three object sets, the behaviour list, the frame and destruction.
+//
+// Sections, in order:
+//   sets and tracking   roots per object set, the flat behaviour list (compacted when half empty)
+//   activation          enable/disable and tree (de)activation, hooks run after flags settle
+//   frame hooks         add_hook/remove_hook, run_hooks, dispatch of one lifecycle hook
+//   frame               World::frame: the phases in the order of the architecture notes
+//   destruction         marking a dying tree at once, deleting it at the end of the frame
+//   copies              instantiate: registered fields copied, references inside the tree remapped
+// Rules kept: a hook never sees a half-updated tree; nothing is deleted while a pass walks it.
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>

@@ -1,5 +1,14 @@
 #include "engine/render/TextureCache.h"
 
+// Sprites by path and the textures they are drawn with.
+//
+// Sections, in order:
+//   Impl                slots, opening a file (PNG checked from its header, SVG native size),
+//                       texture_for (rasterise an SVG at its drawn size, in quarter-octave steps)
+//   TextureCache        load, load_external, dynamic sprites and their pixels, release_unused,
+//                       attach/detach to a renderer or the own rasteriser
+// Rules kept: a bad path logs once and gives an invalid sprite; handles outlive the cache safely.
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
