@@ -1,0 +1,17 @@
+#include "game/rooms/PressSound.h"
+
+namespace game {
+
+void PressSound::reflect(engine::TypeBuilder<PressSound>& t) {
+  t.field("sounds", &PressSound::sounds);
+  t.op("Play", &PressSound::Play);
+}
+
+void PressSound::Play() {
+  if (sounds.empty()) return;
+  const std::size_t i = next % sounds.size();
+  next = i + 1;
+  if (engine::AudioSource* source = sounds[i].get()) source->play();
+}
+
+}  // namespace game
