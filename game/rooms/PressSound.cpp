@@ -9,8 +9,7 @@ void PressSound::reflect(engine::TypeBuilder<PressSound>& t) {
 
 void PressSound::Play() {
   if (sounds.empty()) return;
-  const std::size_t i = next % sounds.size();
-  next = i + 1;
+  const std::size_t i = next++ % sounds.size();
   if (engine::AudioSource* source = sounds[i].get()) source->play();
 }
 

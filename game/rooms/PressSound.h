@@ -17,7 +17,7 @@ class PressSound : public engine::Behaviour {
   // Plays the next sound of the list (nothing when it is empty).
   void Play();
 
-  std::size_t next = 0;
+  std::size_t next = 0;  // presses so far; the next sound is sounds[next % size]
 };
 
 }  // namespace game
