@@ -4,6 +4,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/store/Settings.h"
@@ -23,6 +24,7 @@ class DentistRoom : public ::testing::Test {
  protected:
   testing_support::GameHarness h;
   void SetUp() override {
+    engine::Random::seed(5);  // where the hidden stars appear
     ASSERT_TRUE(h.load_scene("splash"));
     engine::SceneManager::load_scene("Dentist");
     h.frames(3);
