@@ -4,7 +4,7 @@
 // frame at a child's pace. The run must end normally without one error line.
 
 #include <cstdint>
-#include <set>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,7 +153,6 @@ std::string play(const Room& room, std::uint64_t seed, double random_seconds) {
     s.wait(s.dice().range(0.3, 1.2));
   }
   s.wait(2);
-  s.step("{\"screenshot\": \"end.png\"}");
   return s.text();
 }
 
@@ -164,40 +163,51 @@ std::string file_text(const fs::path& p) {
   return ss.str();
 }
 
-class RoomPlay : public Run {
- protected:
-  // Plays the room from a fresh data folder; returns the log, checks the exit and the error lines.
-  std::string play_once(const Room& room, std::uint64_t seed) {
-    EXPECT_EQ(run(play(room, seed, 130), "--log log.txt --seed 7", "", GAME_CONTENT), 0) << stderr_text.substr(0, 2000);
-    const std::string log = "\n" + file_text(dir / "log.txt");
-    const auto at = log.find("\nerror ");
-    EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 600);
-    EXPECT_NE(log.find(std::string("Scene '") + room.scene + "' loaded"), std::string::npos);
-    return log;
-  }
-  void play_room(const Room& room, std::uint64_t seed) {
-    const std::string log = play_once(room, seed);
-    EXPECT_TRUE(fs::exists(dir / "end.png"));
-  }
-};
+// Runs playrooms headless in its own folder with a script; returns its exit code.
+int run_in(const fs::path& where, const std::string& script) {
+  fs::create_directories(where);
+  std::ofstream(where / "script.json") << script;
+  const std::string cmd = "cd '" + where.string() + "' && '" PLAYROOMS_EXE "' --headless --content '" GAME_CONTENT
+                          "' --data-dir data --script script.json --log log.txt --seed 7 --screenshot end.png >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
-TEST_F(RoomPlay, TheDentistSurvivesASeededPlay) {
+// Both rooms are played at once, each by its own process, so the long plays take the time of one.
+TEST_F(Run, TheDentistAndTheKitchenSurviveASeededPlay) {
   const Room dentist{"Room_Dentist", "Dentist",
                      {{Section::left_end, {"Door3", "Door4", "ChangeFrame1", "sink", "BathDoor23", "StandLamp"}, {}},
                       {Section::middle, {"Door1", "Door2", "AC", "Plant"}, {}},
                       {Section::right_end,
                        {"Phone", "ChangeFrame2", "Coffee", "Bottle", "Curtain", "Curtain2", "AC", "Phone"},
                        {"Toothbrush", "DentalMirror", "Drill", "Mask"}}}};
-  play_room(dentist, 17);
-}
-
-TEST_F(RoomPlay, TheKitchenSurvivesASeededPlay) {
   const Room kitchen{"Room_Kitchen", "Kitchen",
                      {{Section::left_end,
                        {"Door1", "Door2", "Door3", "sink", "Coffee", "tap", "SmallOven", "Clock", "BathDoor23"},
-                       {"Sausages", "Cake", "Cookies", "Ladle"}},
-                      {Section::right_end, {"Oven", "Cart"}, {"Pan", "Pot", "Sausages2"}}}};
-  play_room(kitchen, 23);
+                       {"Sausages"}},
+                      {Section::right_end, {"Oven", "Cart", "Oven"}, {"Pan", "Pot", "Ladle", "Cake", "Cookies"}}}};
+  struct Play {
+    const Room* room;
+    std::uint64_t seed;
+    fs::path where;
+    std::future<int> exit;
+  };
+  std::vector<Play> plays;
+  plays.push_back({&dentist, 17, dir / "dentist", {}});
+  plays.push_back({&kitchen, 23, dir / "kitchen", {}});
+  for (Play& p : plays) {
+    const std::string script = play(*p.room, p.seed, 125);
+    p.exit = std::async(std::launch::async, [where = p.where, script] { return run_in(where, script); });
+  }
+  for (Play& p : plays) {
+    SCOPED_TRACE(p.room->scene);
+    EXPECT_EQ(p.exit.get(), 0) << file_text(p.where / "err.txt").substr(0, 2000);
+    const std::string log = "\n" + file_text(p.where / "log.txt");
+    const auto at = log.find("\nerror ");
+    EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 600);
+    EXPECT_NE(log.find(std::string("Scene '") + p.room->scene + "' loaded"), std::string::npos);
+    EXPECT_TRUE(fs::exists(p.where / "end.png"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "dentist_kitchen_layout.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -110,6 +111,14 @@ TEST_F(DentistRoom, TheBathroomDoorJumpsToItsTwoPosesAndStoresNothing) {
   EXPECT_EQ(sprite_of("BathDoor23"), "art/rooms/dentist/dentist_bath_door_open.svg");
   for (const char* key : {"BathDoor23n", "BathDoor90n", "bathdoor23"}) EXPECT_FALSE(engine::Settings::has_key(key)) << key;
 
+  // Its apply operation shifts an open door by its own offsets instead.
+  dentist().BathDoor23n(h.find("BathDoor23"));
+  EXPECT_NEAR(pos("BathDoor23").x, 4.f - 1.2f, 1e-3f);
+  EXPECT_NEAR(scale("BathDoor23").x, 0.5f - 1.4f, 1e-4f);
+  tap_prop("BathDoor23");  // and the toggle puts it back on a fixed pose
+  EXPECT_NEAR(pos("BathDoor23").x, 7.35f, 1e-3f);
+  tap_prop("BathDoor23");
+
   // Scrolled away, the poses stay in the doorway: they move with the room.
   const float room_x = h.find("Room")->transform().position().x;
   h.drag(glm::vec2(1500, 60), glm::vec2(900, 60), 0.6);
@@ -195,6 +204,18 @@ TEST_F(DentistRoom, LampPlantBottleFramesAndSink) {
   tap_prop("sink");                   // the stop branch
   tap_prop("sink");
   EXPECT_TRUE(water.is_emitting());
+}
+
+TEST_F(DentistRoom, EveryPressableThingIsLargeEnoughAndOverlapsNoOther) {
+  std::vector<rooms_test::Pressable> all = rooms_test::pressables(*h.find("Room"));
+  for (const char* fixed : {"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"}) all.push_back(rooms_test::screen_box(*h.find(fixed)));
+  rooms_test::expect_pressable_layout(all);
+}
+
+TEST_F(DentistRoom, NothingReportsProgressWhileNobodyPlays) {
+  h.advance(5.0);
+  for (const char* key : {"AC_task", "phone", "tea", "clock", "clean", "panda_frame", "music_title", "Play_Music"})
+    EXPECT_FALSE(engine::Settings::has_key(key)) << key;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "dentist_kitchen_layout.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Project.h"
@@ -128,8 +129,10 @@ TEST_F(KitchenRoom, TheBigOvenBakesOnlyWhatWasPutInWhileItWasOpen) {
   SceneObject* door = h.find("Oven");
   const float closed_y = door->transform().position().y;
 
-  // Food carried in while the oven is closed is not counted.
-  show("Oven");
+  // Food carried in while the oven is closed is not counted. The room rests at its right end, where
+  // the oven and the table with the cake and the cookies are.
+  for (int i = 0; i < 3; ++i) h.drag(glm::vec2(1500, 900), glm::vec2(300, 900), 0.25);
+  h.advance(2.0);
   h.drag(screen("Cookies"), screen("ovenCollider"), 0.8);
   h.advance(1.0);
   EXPECT_EQ(zone().itemCounter, 0);
@@ -161,11 +164,10 @@ TEST_F(KitchenRoom, TheBigOvenBakesOnlyWhatWasPutInWhileItWasOpen) {
 
   // Food carried in through the open door is counted and bakes once the door shuts.
   tap_prop("Oven");
-  show("Sausages");
-  h.drag(screen("Sausages"), screen("ovenCollider"), 0.8);
+  h.drag(screen("Cake"), screen("ovenCollider"), 0.8);
   h.advance(1.0);
   EXPECT_GE(zone().itemCounter, 1);
-  EXPECT_EQ(h.find("Sausages")->parent(), h.find("OvenInside"));  // kept inside, behind the door
+  EXPECT_EQ(h.find("Cake")->parent(), h.find("OvenInside"));  // kept inside, behind the door
   tap_prop("Oven");
   EXPECT_TRUE(baking());
   tap_prop("Oven");  // opening always stops the baking
@@ -201,6 +203,18 @@ TEST_F(KitchenRoom, TheTapeRecorderTeaAndSink) {
   EXPECT_TRUE(sink->transform().child(1)->get<engine::Animation>().is_playing());
   h.advance(1.1);
   EXPECT_FALSE(sink->transform().child(0)->get<engine::ParticleSystem>().is_emitting());
+}
+
+TEST_F(KitchenRoom, EveryPressableThingIsLargeEnoughAndOverlapsNoOther) {
+  std::vector<rooms_test::Pressable> all = rooms_test::pressables(*h.find("Room"));
+  for (const char* fixed : {"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"}) all.push_back(rooms_test::screen_box(*h.find(fixed)));
+  rooms_test::expect_pressable_layout(all);
+}
+
+TEST_F(KitchenRoom, NothingReportsProgressWhileNobodyPlays) {
+  h.advance(5.0);
+  for (const char* key : {"AC_task", "phone", "tea", "clock", "clean", "panda_frame", "music_title", "Play_Music"})
+    EXPECT_FALSE(engine::Settings::has_key(key)) << key;
 }
 
 }  // namespace
