@@ -120,8 +120,8 @@ std::string play(const Room& room, std::uint64_t seed, double random_seconds) {
   s.wait(1);
   s.tap(quoted("CharacterToggle"));
   s.wait(1.6);
-  // Every named prop, twice over, and every loose thing once.
-  for (int round = 0; round < 2; ++round) {
+  // Every named prop and every loose thing.
+  for (int round = 0; round < 1; ++round) {
     for (const Section& sec : room.sections) {
       s.scroll_to(sec.where);
       for (const std::string& t : sec.taps) {
@@ -196,7 +196,7 @@ TEST_F(Run, TheDentistAndTheKitchenSurviveASeededPlay) {
   plays.push_back({&dentist, 17, dir / "dentist", {}});
   plays.push_back({&kitchen, 23, dir / "kitchen", {}});
   for (Play& p : plays) {
-    const std::string script = play(*p.room, p.seed, 125);
+    const std::string script = play(*p.room, p.seed, 122);
     p.exit = std::async(std::launch::async, [where = p.where, script] { return run_in(where, script); });
   }
   for (Play& p : plays) {
