@@ -121,19 +121,15 @@ std::string play(const Room& room, std::uint64_t seed, double random_seconds) {
   s.tap(quoted("CharacterToggle"));
   s.wait(1.6);
   // Every named prop and every loose thing.
-  for (int round = 0; round < 1; ++round) {
-    for (const Section& sec : room.sections) {
-      s.scroll_to(sec.where);
-      for (const std::string& t : sec.taps) {
-        s.tap(quoted(t));
-        s.wait(s.dice().range(0.4, 1.0));
-      }
-      if (round == 0) {
-        for (const std::string& d : sec.drags) {
-          s.drag(quoted(d), point(s.dice().range(300, 1700), s.dice().range(250, 800)), s.dice().range(0.4, 1.0));
-          s.wait(s.dice().range(0.8, 1.5));
-        }
-      }
+  for (const Section& sec : room.sections) {
+    s.scroll_to(sec.where);
+    for (const std::string& t : sec.taps) {
+      s.tap(quoted(t));
+      s.wait(s.dice().range(0.4, 1.0));
+    }
+    for (const std::string& d : sec.drags) {
+      s.drag(quoted(d), point(s.dice().range(300, 1700), s.dice().range(250, 800)), s.dice().range(0.4, 1.0));
+      s.wait(s.dice().range(0.8, 1.5));
     }
   }
   // Then a child's free play over the whole frame.
