@@ -31,10 +31,10 @@ void show_as_brush(engine::SceneObject& o, const engine::Sprite& sprite) {
 
 void DragAndDrop::reflect(engine::TypeBuilder<DragAndDrop>& t) {
   t.field("touchOffset", &DragAndDrop::touchOffset)
-      .field("ItemParent", &DragAndDrop::ItemParent)
-      .field("dropSound", &DragAndDrop::dropSound)
-      .field("bucketSound", &DragAndDrop::bucketSound)
-      .field("CurrentScroll", &DragAndDrop::CurrentScroll)
+      .field("ItemParent", &DragAndDrop::ItemParent, engine::required)
+      .field("dropSound", &DragAndDrop::dropSound, engine::required)
+      .field("bucketSound", &DragAndDrop::bucketSound, engine::required)
+      .field("CurrentScroll", &DragAndDrop::CurrentScroll, engine::required)
       .field("brush", &DragAndDrop::brush)
       .field("DustBrush", &DragAndDrop::DustBrush);
   t.op("DragOrPickUp", &DragAndDrop::DragOrPickUp).op("DropItem", &DragAndDrop::DropItem);

@@ -18,12 +18,12 @@ void LoadingHandeler_Kiv::reflect(engine::TypeBuilder<LoadingHandeler_Kiv>& t) {
   t.field("sceneUnloking", &LoadingHandeler_Kiv::sceneUnloking)
       .field("sceneIndex", &LoadingHandeler_Kiv::sceneIndex)
       .field("sceneName", &LoadingHandeler_Kiv::sceneName)
-      .field("slider", &LoadingHandeler_Kiv::slider)
-      .field("sliderText", &LoadingHandeler_Kiv::sliderText)
+      .field("slider", &LoadingHandeler_Kiv::slider, engine::required)
+      .field("sliderText", &LoadingHandeler_Kiv::sliderText, engine::required)
       .field("tapToContinue", &LoadingHandeler_Kiv::tapToContinue)
       .field("gifItem", &LoadingHandeler_Kiv::gifItem)
-      .field("loadingObject", &LoadingHandeler_Kiv::loadingObject)
-      .field("TapToContinueObject", &LoadingHandeler_Kiv::TapToContinueObject);
+      .field("loadingObject", &LoadingHandeler_Kiv::loadingObject, engine::required)
+      .field("TapToContinueObject", &LoadingHandeler_Kiv::TapToContinueObject, engine::required);
   t.op("LoadNextScene", &LoadingHandeler_Kiv::LoadNextScene).op("CallToNextScene", &LoadingHandeler_Kiv::CallToNextScene);
 }
 
