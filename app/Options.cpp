@@ -88,3 +88,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
   }
   return o;
 }
+
+std::filesystem::path default_content_dir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = std::filesystem::canonical(argv0 ? argv0 : "", ec);
+  const std::filesystem::path dir = exe.parent_path();
+  for (const auto& candidate : {dir / "../share/playrooms/content", dir / "content", std::filesystem::path("content")})
+    if (!candidate.empty() && std::filesystem::is_regular_file(candidate / "build.json", ec))
+      return candidate.lexically_normal();
+  return "content";
+}

@@ -28,3 +28,9 @@ struct Options {
 // Parses argv; on a bad option returns nullopt and sets `error`.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 const char* usage();
+
+// Where content/ is when --content is not given: the installed data beside the executable
+// (<prefix>/share/playrooms/content for <prefix>/bin/playrooms), content/ beside it, else ./content.
+// The executable is located through /proc/self/exe, so a launch through PATH or a desktop entry
+// finds its content whatever the working folder.
+std::filesystem::path default_content_dir(const char* argv0);

@@ -26,15 +26,6 @@
 
 namespace {
 
-std::filesystem::path find_content(const Options& o, const char* argv0) {
-  if (o.content) return *o.content;
-  std::error_code ec;
-  const auto exe = std::filesystem::canonical(argv0, ec).parent_path();
-  for (const auto& candidate : {exe / "../share/playrooms/content", exe / "content", std::filesystem::path("content")})
-    if (std::filesystem::exists(candidate / "build.json", ec)) return candidate;
-  return "content";
-}
-
 int run_check() {
   const engine::CheckReport r = engine::check_content();
   for (const auto& p : r.problems) std::printf("%s\n", p.c_str());
@@ -85,6 +76,13 @@ int main(int argc, char** argv) {
   }
   if (o.log) engine::log::set_file(*o.log);
   if (o.config) engine::Config::load(*o.config);
+  // A headless run is a function of its inputs: its wall clock starts at a fixed moment unless the
+  // configuration names one (the dates the game stores and logs then repeat from run to run).
+  if ((o.headless || o.check) && engine::Config::section("clock").empty()) {
+    nlohmann::json doc = engine::Config::get().is_object() ? engine::Config::get() : nlohmann::json::object();
+    doc["clock"] = {{"start", "2024-01-01 09:00:00"}};
+    engine::Config::set(std::move(doc));
+  }
 
   std::optional<engine::InputScript> script;
   if (o.script && !o.check) {
@@ -101,7 +99,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::EngineOptions eo;
-  eo.content = find_content(o, argv[0]);
+  eo.content = o.content ? *o.content : default_content_dir(argv[0]);
   eo.headless = o.headless || o.check;
   eo.render = !o.check;
   eo.window_width = o.window_w;
@@ -153,9 +151,18 @@ int main(int argc, char** argv) {
     }
     double dt = fixed_frame;
     if (!eo.headless) {
+      // Presenting with vsync paces the loop; without (a window drawn in software), frames come
+      // at most 60 a second so that a still picture costs next to nothing.
+      // An unchanged frame is not presented, so vsync does not pace it either.
+      const engine::Renderer* r = engine::Engine::renderer();
+      static int presents = -1;
+      const int now_presents = r ? r->stats().presents : 0;
+      const bool paced = r && r->vsync() && now_presents != presents;
+      presents = now_presents;
+      const double shortest = paced ? fixed_frame * 0.5 : fixed_frame;
       dt = real_frame_seconds();
-      if (dt < fixed_frame * 0.5) {  // no vsync: do not spin faster than ~120 frames a second
-        SDL_Delay(static_cast<Uint32>((fixed_frame * 0.5 - dt) * 1000.0));
+      if (dt < shortest) {
+        SDL_Delay(static_cast<Uint32>((shortest - dt) * 1000.0));
         dt += real_frame_seconds();
       }
     }

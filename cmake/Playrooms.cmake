@@ -10,13 +10,29 @@ function(playrooms_options target)
   endif()
 endfunction()
 
+# Code outside engine/ sees the engine through engine/include only: its own folders (game/,
+# services/, app/, tests/) are reached through a folder of links, so no path leads it into an
+# engine module's internal headers (engine/<module>/*.h). Engine modules and test programs also
+# get the source root privately.
+set(PLAYROOMS_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include-roots)
+file(MAKE_DIRECTORY ${PLAYROOMS_INCLUDE_ROOTS})
+foreach(dir game services app tests)
+  if(NOT EXISTS ${PLAYROOMS_INCLUDE_ROOTS}/${dir})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${PLAYROOMS_INCLUDE_ROOTS}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+
 # A static library of one engine module, game subsystem or service.
 # Usage: playrooms_library(name SOURCES ... DEPS ...)
 function(playrooms_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   playrooms_options(${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PLAYROOMS_INCLUDE_ROOTS})
+  file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(where MATCHES "^engine/")
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -26,6 +42,8 @@ function(playrooms_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   playrooms_options(${name})
+  # Engine tests may reach the module internals they test.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Semicolons separate list items here, so the three variables are escaped to stay one list.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
@@ -37,5 +55,6 @@ function(playrooms_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   playrooms_options(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

@@ -1,10 +1,12 @@
 #include "game/Register.h"
 
 #include "game/ads/Register.h"
+#include "game/crosspromo/Register.h"
 #include "game/interaction/Register.h"
 #include "game/panel/Register.h"
 #include "game/rewards/Register.h"
 #include "game/rooms/Register.h"
+#include "game/sharing/Register.h"
 #include "game/shell/Register.h"
 
 namespace game {
@@ -16,6 +18,8 @@ void register_all() {
   interaction::register_types();
   rewards::register_types();
   rooms::register_types();
+  crosspromo::register_types();
+  sharing::register_types();
 }
 
 void reset_class_state() {
@@ -25,6 +29,8 @@ void reset_class_state() {
   interaction::reset_class_state();
   rewards::reset_class_state();
   rooms::reset_class_state();
+  crosspromo::reset_class_state();
+  sharing::reset_class_state();
 }
 
 }  // namespace game

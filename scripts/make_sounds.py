@@ -1271,6 +1271,22 @@ CHORDS = {
 ROOT = {"C": 48, "Dm": 50, "Em": 52, "F": 53, "G": 55, "Am": 57, "D": 50, "D7": 50}
 
 
+def snd_car_horn():
+    # A toy car's two-tone "beep beep": a major third with a few odd harmonics, softened.
+    sec = 0.72
+    x = zeros(sec)
+    for start in (0.0, 0.36):
+        beep = [0.0] * ns(0.3)
+        for f in (415.0, 523.0):
+            for h, g in ((1, 1.0), (3, 0.33), (5, 0.2)):
+                beep = add(beep, scale(chirp(0.3, lambda t, f=f * h: f), g / h))
+        beep = biquad(beep, "lp", 2200.0, 0.707)
+        n = len(beep)
+        beep = mul(beep, env_shape(n, [(0.0, 0.0), (0.012, 1.0), (0.24, 0.85), (0.3, 0.0)]))
+        mix(x, beep, start, 1.0)
+    return x
+
+
 def snd_music_menu():
     """A gentle music-box waltz in G major: 8 bars of 3/4 at 90 bpm = 16 s."""
     bpm = 90.0
@@ -1348,6 +1364,7 @@ CATALOGUE = [
     # user interface
     ("click_s", snd_click_s, "soft click / pop for small buttons (achievement claim)", False),
     ("button_tap", snd_button_tap, "tap on a menu or room button", False),
+    ("car_horn", snd_car_horn, "a toy car honks when tapped in the selection (two-tone beep beep)", False),
     ("whoosh", snd_whoosh, "a panel or list opening", False),
     ("back", snd_back, "back / home button (two falling notes)", False),
     # stars, gift box, achievements

@@ -32,8 +32,7 @@ const nlohmann::json* RemoteSettingsBase::lookup(std::string_view key, const std
   }
   const auto it = document_->find(key);
   if (it == document_->end()) {
-    warn_once(key, "absent", fmt::format("Remote settings: \"{}\" is not set remotely; using {}", key, fallback_text),
-              true);
+    warn_once(key, "absent", fmt::format("Remote settings: \"{}\" is not set remotely; using {}", key, fallback_text));
     return nullptr;
   }
   return &*it;

@@ -111,6 +111,7 @@ class RawScene {
     item_->SetAwake(true);  // as any Box2D user must, or a resting kinematic sensor stops sensing
     world_.Step(kStep, 8, 3);
   }
+  const b2World& world() const { return world_; }
 
  private:
   b2Body* add(b2BodyType type, glm::vec2 pos, glm::vec2 size, bool sensor) {
@@ -133,14 +134,24 @@ class RawScene {
   long n_ = 0;
 };
 
+int awake_bodies(const b2World& w) {
+  int n = 0;
+  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() != b2_staticBody;
+  return n;
+}
+
 void BM_EngineStep(benchmark::State& state) {
   EngineScene scene(state.range(0) == 0);
   for (auto _ : state) scene.step();
+  state.counters["awake_bodies"] = awake_bodies(detail::PhysicsWorld::get().world());
+  state.counters["contacts"] = detail::PhysicsWorld::get().world().GetContactCount();
 }
 
 void BM_RawStep(benchmark::State& state) {
   RawScene scene(state.range(0) == 0);
   for (auto _ : state) scene.step();
+  state.counters["awake_bodies"] = awake_bodies(scene.world());
+  state.counters["contacts"] = scene.world().GetContactCount();
 }
 
 void BM_Ratio(benchmark::State& state) {

@@ -97,7 +97,10 @@ void BM_Frame300Sprites(benchmark::State& state) {
   const Sprite backdrop = renderer().textures().load("art/room_background.svg");
   std::vector<Placed> scene = make_scene(state.range(0) == 1);
   draw_scene(backdrop, scene);  // rasterise everything once
-  for (auto _ : state) draw_scene(backdrop, scene);
+  for (auto _ : state) {
+    renderer().invalidate();  // the whole frame, as before incremental drawing
+    draw_scene(backdrop, scene);
+  }
 }
 // 0: the mixed room; 1: every sprite upright at design size.
 BENCHMARK(BM_Frame300Sprites)->ArgName("upright_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -109,6 +112,7 @@ void BM_BackdropFirstRasterisation(benchmark::State& state) {
     state.PauseTiming();
     r.release_unused();  // nothing drawn since the last call: every texture goes
     r.release_unused();
+    r.invalidate();
     r.begin_frame(Color::black());
     state.ResumeTiming();
     r.draw_sprite(backdrop, place({960, 540}, 0, {1, 1}), {1920, 1080}, {0.5f, 0.5f});
@@ -137,6 +141,7 @@ void BM_BackdropCachedDraw(benchmark::State& state) {
   r.end_frame();
   for (auto _ : state) {
     state.PauseTiming();
+    r.invalidate();  // an unchanged frame would not be drawn at all: measure the drawing
     r.begin_frame(Color::black());
     state.ResumeTiming();
     r.draw_sprite(backdrop, place({960, 540}, 0, {1, 1}), {1920, 1080}, {0.5f, 0.5f});
@@ -144,6 +149,27 @@ void BM_BackdropCachedDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BackdropCachedDraw)->Unit(benchmark::kMillisecond);
+
+// The 300-sprite room standing still: recorded, compared with the frame shown, not drawn.
+void BM_Frame300SpritesUnchanged(benchmark::State& state) {
+  const Sprite backdrop = renderer().textures().load("art/room_background.svg");
+  std::vector<Placed> scene = make_scene(false);
+  for (Placed& p : scene) p.spin = 0;
+  draw_scene(backdrop, scene);
+  for (auto _ : state) draw_scene(backdrop, scene);
+}
+BENCHMARK(BM_Frame300SpritesUnchanged)->Unit(benchmark::kMicrosecond);
+
+// One sprite of the 300 moving: only the region it left and the one it reached are redrawn.
+void BM_Frame300SpritesOneMoving(benchmark::State& state) {
+  const Sprite backdrop = renderer().textures().load("art/room_background.svg");
+  std::vector<Placed> scene = make_scene(false);
+  for (Placed& p : scene) p.spin = 0;
+  scene[150].spin = 3;
+  draw_scene(backdrop, scene);
+  for (auto _ : state) draw_scene(backdrop, scene);
+}
+BENCHMARK(BM_Frame300SpritesOneMoving)->Unit(benchmark::kMicrosecond);
 
 // Twenty cached labels a frame (buttons, counters, titles).
 void BM_Text20Cached(benchmark::State& state) {
@@ -155,6 +181,7 @@ void BM_Text20Cached(benchmark::State& state) {
                           "Mail office", "Achievements", "More games", "Share", "Tea time!", "Well done",
                           "Gift box", "Music", "Sound", "Rate us", "Close", "Yes"};
   const auto draw = [&] {
+    r.invalidate();  // drawn whole each time, as a changed frame would be
     r.begin_frame(Color::white());
     for (int i = 0; i < 20; ++i)
       r.draw_text(labels[i], place({100.0f + (i % 4) * 450.0f, 100.0f + (i / 4) * 180.0f}, 0, {1, 1}), {400, 120},

@@ -10,6 +10,7 @@
 #include <SDL2/SDL_filesystem.h>
 
 #include "engine/core/Log.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -102,6 +103,11 @@ void Engine::install_frame_hooks() {
   w.add_hook(Phase::render, "render", [] {
     if (Renderer* r = ui::renderer()) ui::render_frame(*r);
   });
+  // A room waiting behind its loading screen has its pictures made meanwhile (not when frames
+  // are only drawn on capture: then nothing would use them).
+  w.add_hook(Phase::render, "warm the next scene", [] {
+    if (Renderer* r = ui::renderer(); r && !r->draws_on_demand()) ui::warm_held_scene(*r);
+  });
   w.add_hook(Phase::end_of_frame, "scenes", [] { SceneManager::process(); });
   w.add_hook(Phase::frame_end, "settings", [] { Settings::commit(); });
   SceneManager::add_asset_release([] {
@@ -118,6 +124,7 @@ bool Engine::start(const EngineOptions& options) {
     log::errorf("Stored settings cannot be kept in {}: this run keeps them in memory only", s.data.string());
   Input::reset();
   ui::EventSystem::reset();
+  SceneManager::set_background_reads(!options.headless);
   s.quit = false;
   s.windowed = false;
   ui::set_renderer(nullptr);
@@ -128,6 +135,9 @@ bool Engine::start(const EngineOptions& options) {
     ro.height = options.window_height;
     ro.fullscreen = options.fullscreen;
     ro.headless_window_size = options.offscreen_window;
+    // Nobody looks at a headless run's frames except through a capture: record them, and
+    // rasterise only the ones that are captured.
+    ro.draw_on_demand = options.headless && !options.draw_every_frame;
     if (s.renderer.init(ro)) {
       ui::set_renderer(&s.renderer);
       s.windowed = !options.headless;
@@ -137,6 +147,8 @@ bool Engine::start(const EngineOptions& options) {
     }
   }
   Audio::init(options.headless);
+  // Windowed play decodes videos ahead on worker threads; headless runs decode in step with the clock.
+  VideoPlayer::set_background_decoding(!options.headless);
   install_frame_hooks();
   return project_ok;
 }

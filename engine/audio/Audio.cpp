@@ -1,6 +1,9 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include <SDL.h>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +24,17 @@ struct State {
   };
   std::vector<Sounding> sounding;
   std::shared_ptr<const SoundClip> music;
+  bool music_loop = true;
+  float music_volume = 1.0f;
   bool paused = false;
+  // The sound device opening on a worker: frames (and the first one) do not wait for it, and a
+  // device that fails to open costs nothing visible. The silent backend plays until it is there.
+  // An SDL thread, not a std::thread: SDL frees its per-thread state when its own threads end.
+  struct Opening {
+    SDL_Thread* thread = nullptr;
+    std::atomic<bool> done{false};
+    std::unique_ptr<AudioBackend> result;
+  } opening;
 };
 
 // Never freed: sources destroyed during exit may still stop their voices.
@@ -45,14 +58,61 @@ bool current(VoiceHandle v) { return v.id != 0 && v.backend == state().generatio
 
 }  // namespace
 
-void Audio::init(bool headless) {
-  // The device closes before create_audio_backend opens a new one.
-  replace_backend(std::make_unique<SilentAudio>());
-  replace_backend(create_audio_backend(headless));
-  log::infof("Audio: {}", state().backend->audible() ? "playing through the sound device" : "silent");
+namespace {
+
+int open_device(void* data) {
+  auto* o = static_cast<State::Opening*>(data);
+  o->result = create_audio_backend(false, false);
+  o->done = true;
+  return 0;
 }
 
+void finish_opening(bool wait) {
+  State& s = state();
+  if (s.opening.thread) {
+    if (!wait && !s.opening.done) return;
+    SDL_WaitThread(s.opening.thread, nullptr);
+    s.opening.thread = nullptr;
+  }
+  std::unique_ptr<AudioBackend> opened = std::move(s.opening.result);
+  if (!opened) return;  // the worker logged why; the silent backend stays
+  // Music asked for while the device was opening carries on through it.
+  const std::string music = s.music && s.backend->music_playing() ? s.music->path : std::string();
+  replace_backend(std::move(opened));
+  log::info("Audio: playing through the sound device");
+  if (!music.empty()) Audio::play_music(music, s.music_loop, s.music_volume);
+}
+
+}  // namespace
+
+void Audio::init(bool headless) {
+  finish_opening(true);
+  // The device closes before a new one opens.
+  replace_backend(std::make_unique<SilentAudio>());
+  if (headless) {
+    replace_backend(create_audio_backend(true));
+    log::infof("Audio: {}", state().backend->audible() ? "playing through the sound device" : "silent");
+    return;
+  }
+  log::info("Audio: opening the sound device");
+  State::Opening& o = state().opening;
+  o.done = false;
+  o.result.reset();
+  o.thread = SDL_CreateThread(open_device, "audio-open", &o);
+  if (!o.thread) {  // no thread: open it here
+    log::warningf("Audio: no thread to open the sound device on ({})", SDL_GetError());
+    o.result = create_audio_backend(false, false);
+    o.done = true;
+    finish_opening(true);
+  }
+}
+
+bool Audio::opening() { return state().opening.thread != nullptr; }
+
+void Audio::wait_until_open() { finish_opening(true); }
+
 void Audio::shutdown() {
+  finish_opening(true);
   State& s = state();
   if (!s.backend) return;
   replace_backend(std::make_unique<SilentAudio>());
@@ -140,6 +200,8 @@ void Audio::play_music(std::string_view content_path, bool loop, float volume) {
   AudioBackend& b = backend();
   std::shared_ptr<const SoundClip> c = clip(content_path);
   state().music = c;
+  state().music_loop = loop;
+  state().music_volume = volume;
   if (!c) {
     b.stop_music();
     return;
@@ -154,9 +216,13 @@ void Audio::stop_music() {
 
 bool Audio::music_playing() { return backend().music_playing(); }
 
-void Audio::set_music_volume(float volume) { backend().set_music_volume(volume); }
+void Audio::set_music_volume(float volume) {
+  state().music_volume = volume;
+  backend().set_music_volume(volume);
+}
 
 void Audio::update(float unscaled_dt) {
+  finish_opening(false);
   AudioBackend& b = backend();
   b.update(unscaled_dt);
   std::erase_if(state().sounding,

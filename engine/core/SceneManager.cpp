@@ -28,6 +28,8 @@ struct SceneManagerState {
   std::vector<std::shared_ptr<AsyncOperation>> releases;
   std::vector<std::pair<int, std::function<void()>>> release_hooks;
   int next_release = 1;
+  bool background_reads = false;  // windowed play; headless runs and tests read in the frame
+  int releases_due = 0;  // frames (from this one) whose end releases assets after a scene change
 
   static void finish(AsyncOperation& op, bool failed) {
     op.progress_ = failed ? op.progress_ : 1.f;
@@ -65,6 +67,10 @@ void switch_to(int index, const std::vector<SceneObject*>& roots) {
   state().active_index = index;
   log::infof("Scene '{}' loaded", state().active_name);
   SceneLoader::activate(roots, ObjectSet::scene);
+  // Released at the end of this frame and of the next: once the new scene has been drawn, what
+  // only the old one drew (or played) is let go, so rooms visited one after another do not pile
+  // up their pictures (a release keeps what was drawn since the one before).
+  state().releases_due = 2;
 }
 
 bool load_index_now(int index) {
@@ -96,7 +102,10 @@ std::shared_ptr<AsyncOperation> start_async(int index) {
     SceneManagerState::finish(*op, true);
     return op;
   }
-  SceneManagerState::Async a{index, op, std::async(std::launch::async, read_file, Project::content_root() / entry.file), false, {}};
+  // A deferred read runs inside the first process() call, so a headless run reaches 0.9 on the
+  // same frame whatever the machine's load; a worker read keeps windowed frames smooth.
+  const auto policy = state().background_reads ? std::launch::async : std::launch::deferred;
+  SceneManagerState::Async a{index, op, std::async(policy, read_file, Project::content_root() / entry.file), false, {}};
   state().loads.push_back(std::move(a));
   return op;
 }
@@ -146,6 +155,17 @@ bool SceneManager::load_now(std::string_view name) {
   return i && load_index_now(*i);
 }
 
+std::vector<SceneObject*> SceneManager::held_scene_roots() {
+  std::vector<SceneObject*> out;
+  for (const auto& a : state().loads)
+    if (a.built && !a.op->allow_scene_activation) {
+      for (const auto& r : a.roots)
+        if (r) out.push_back(r.get());
+      break;
+    }
+  return out;
+}
+
 const std::string& SceneManager::active_scene_name() { return state().active_name; }
 int SceneManager::active_build_index() { return state().active_index; }
 
@@ -157,7 +177,7 @@ void SceneManager::process() {
     const SceneEntry& entry = Project::scenes()[static_cast<std::size_t>(a.index)];
     bool remove = false;
     if (!a.built) {
-      if (a.text.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      if (a.text.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {  // ready or deferred
         const std::string text = a.text.get();
         LoadResult r = text.empty() ? LoadResult{{}, {entry.file + ": cannot be read"}} : SceneLoader::build_text(text, entry.file);
         if (!r.ok()) {
@@ -190,22 +210,28 @@ void SceneManager::process() {
     s.pending.reset();
     load_index_now(index);
   }
-  if (!s.releases.empty()) {
+  const bool release_now = s.releases_due > 0;
+  if (release_now) --s.releases_due;
+  if (!s.releases.empty() || release_now) {
     for (auto& [id, release] : s.release_hooks) release();
     for (auto& op : s.releases) SceneManagerState::finish(*op, false);
     s.releases.clear();
   }
 }
 
+void SceneManager::set_background_reads(bool on) { state().background_reads = on; }
+
 void SceneManager::reset() {
   SceneManagerState& s = state();
+  s.background_reads = false;
   for (auto& a : s.loads) {
-    if (a.text.valid()) a.text.wait();
+    if (a.text.valid() && a.text.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) a.text.wait();
     for (auto& r : a.roots) destroy_immediate(r.get());
   }
   s.loads.clear();
   s.pending.reset();
   s.releases.clear();
+  s.releases_due = 0;
   s.active_name.clear();
   s.active_index = -1;
 }

@@ -51,6 +51,10 @@ std::string ask_fontconfig() {
 std::filesystem::path default_font_path() {
   // Asked once a run: fonts do not move while the game plays.
   static const std::filesystem::path path = [] {
+    // The package's own path first: asking fontconfig spawns fc-match, which can take a tenth
+    // of a second at start-up while it builds its cache.
+    std::error_code exists_ec;
+    if (std::filesystem::is_regular_file(fallback_font, exists_ec)) return std::filesystem::path(fallback_font);
     std::string found = ask_fontconfig();
     while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
     std::error_code ec;

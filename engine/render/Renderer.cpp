@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/RendererImpl.h"
@@ -17,6 +22,33 @@ void start_image_decoders() {
     return true;
   }();
   (void)started;
+}
+
+// Whether the machine has a GPU device at all (without one, any OpenGL is a software one).
+bool gpu_device_present() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+}
+
+// GL_RENDERER of the renderer's OpenGL context ("" for other backends).
+std::string gl_renderer_name(const SDL_RendererInfo& info) {
+  if (!info.name || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int gl_renderer = 0x1F01;
+  const unsigned char* name = get ? get(gl_renderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool is_software_gl(std::string gl) {
+  std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  for (const char* s : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (gl.find(s) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -69,19 +101,55 @@ bool Renderer::init(const RendererOptions& options) {
       return false;
     }
     SDL_SetWindowMinimumSize(m.window, 320, 180);
-    m.sdl = SDL_CreateRenderer(m.window, -1,
-                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!m.sdl) {
-      log::warningf("Renderer: no accelerated renderer ({}), drawing in software", SDL_GetError());
-      m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    std::string why;
+    if (!gpu_device_present()) {
+      why = "no GPU device";
+    } else {
+      m.sdl = SDL_CreateRenderer(m.window, -1,
+                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      SDL_RendererInfo info{};
+      if (!m.sdl) {
+        why = std::string("no accelerated renderer: ") + SDL_GetError();
+      } else if (SDL_GetRendererInfo(m.sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        why = "SDL's software renderer";
+      } else if (const std::string gl = gl_renderer_name(info); is_software_gl(gl)) {
+        why = "software OpenGL: " + gl;
+      } else {
+        log::infof("Renderer: accelerated drawing ({}{}{})", info.name ? info.name : "?", gl.empty() ? "" : ", ",
+                   gl);
+      }
+      if (!why.empty() && m.sdl) {
+        SDL_DestroyRenderer(m.sdl);
+        m.sdl = nullptr;
+      }
     }
-    if (!m.sdl) {
-      log::errorf("Renderer: cannot make a renderer for the window: {}", SDL_GetError());
+    if (!why.empty()) {
+      // Drawing in software either way: the own rasteriser straight into the window's surface
+      // is several times cheaper than SDL's renderer or a software OpenGL, and needs no GL context.
+      m.window_surface = true;
+      m.software = true;
+      m.surface_reason = why;
+    }
+  }
+
+  if (m.window_surface) {
+    m.own_raster = true;
+    // Left to itself SDL backs a window surface with a texture of its GL renderer (loading a
+    // software OpenGL for nothing); the plain X11/Wayland framebuffer is what is wanted here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.canvas = SDL_CreateRGBSurfaceWithFormat(0, logical_width, logical_height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!m.canvas || !SDL_GetWindowSurface(m.window)) {
+      log::errorf("Renderer: cannot draw into the window: {}", SDL_GetError());
       shutdown();
       return false;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m.sdl, &info) == 0) m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m.textures.attach(nullptr, true);
+    m.text.attach({nullptr, true, true});
+    m.ready = true;
+    SDL_AddEventWatch(&Renderer::Impl::watch_window, &m);
+    log::infof("Renderer: window {}x{} drawn by the own rasteriser through the window surface ({})", window_size().x,
+               window_size().y, m.surface_reason);
+    return true;
   }
 
   const bool letterboxed = !options.headless || m.options.headless_window_size != glm::ivec2(logical_width, logical_height);
@@ -110,8 +178,10 @@ bool Renderer::init(const RendererOptions& options) {
     SDL_SetTextureScaleMode(m.frame, m.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
+  if (m.window) SDL_AddEventWatch(&Renderer::Impl::watch_window, &m);
   m.textures.attach(m.sdl, m.own_raster);
   m.text.attach({m.sdl, m.own_raster, m.software});
+  m.ready = true;
   log::infof("Renderer: {} {}x{}{}", options.headless ? "offscreen" : (m.software ? "software window" : "window"),
              window_size().x, window_size().y, letterboxed ? " (letterboxed 1920x1080)" : "");
   return true;
@@ -119,6 +189,7 @@ bool Renderer::init(const RendererOptions& options) {
 
 void Renderer::shutdown() {
   Impl& m = *impl_;
+  if (m.window) SDL_DelEventWatch(&Renderer::Impl::watch_window, &m);
   m.text.detach();
   m.textures.detach();
   if (m.frame) SDL_DestroyTexture(m.frame);
@@ -130,6 +201,15 @@ void Renderer::shutdown() {
   if (m.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   m.frame = nullptr;
   m.canvas_texture = nullptr;
+  m.ready = false;
+  m.window_surface = false;
+  m.recorded.clear();
+  m.shown.clear();
+  m.recorded_count = m.shown_count = 0;
+  m.pending = m.frame_open = m.shown_valid = false;
+  m.unpresented.clear();
+  m.present_all = true;
+  m.last_window_surface = nullptr;
   m.canvas = nullptr;
   m.own_raster = false;
   m.sdl = nullptr;
@@ -139,41 +219,154 @@ void Renderer::shutdown() {
   m.software = false;
 }
 
-bool Renderer::ready() const { return impl_->sdl != nullptr; }
-bool Renderer::headless() const { return impl_->sdl && impl_->options.headless; }
+bool Renderer::ready() const { return impl_->ready; }
+bool Renderer::headless() const { return impl_->ready && impl_->options.headless; }
 bool Renderer::software() const { return impl_->software; }
 
 void Renderer::begin_frame(Color clear) {
   Impl& m = *impl_;
-  if (!m.sdl) return;
-  if (m.own_raster) {
-    render_detail::soft_clear(m.soft_target(), SDL_Color{to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255});
-    return;
-  }
-  if (m.frame) SDL_SetRenderTarget(m.sdl, m.frame);
-  SDL_SetRenderDrawColor(m.sdl, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255);
-  SDL_RenderClear(m.sdl);
+  if (!m.ready) return;
+  m.recorded_count = 0;
+  m.recorded_clear = clear.with_alpha(1);
+  m.pending = true;
+  m.frame_open = true;
+  m.recorded_since_release = true;
 }
 
 void Renderer::end_frame() {
   Impl& m = *impl_;
-  if (!m.sdl) return;
-  if (m.own_raster) {
-    if (!m.canvas_texture) return;  // drawn straight into the offscreen window
-    SDL_UpdateTexture(m.canvas_texture, nullptr, m.canvas->pixels, m.canvas->pitch);
-    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m.sdl);
-    SDL_RenderCopy(m.sdl, m.canvas_texture, nullptr, nullptr);
-    SDL_RenderPresent(m.sdl);
+  if (!m.ready) return;
+  m.frame_open = false;
+  if (m.options.draw_on_demand) return;
+  m.flush();
+  m.present();
+}
+
+void Renderer::invalidate() {
+  Impl& m = *impl_;
+  if (!m.pending && m.shown_valid) {  // nothing new recorded: redraw the frame on screen
+    m.recorded.assign(m.shown.begin(), m.shown.begin() + static_cast<long>(m.shown_count));
+    m.recorded_count = m.shown_count;
+    m.recorded_clear = m.shown_clear;
+  }
+  m.shown_valid = false;
+  m.pending = true;
+  m.present_all = true;
+}
+
+std::string_view Renderer::path() const {
+  const Impl& m = *impl_;
+  if (m.window_surface) return "window surface";
+  if (m.options.headless) return "offscreen";
+  return m.software ? "software renderer" : "accelerated";
+}
+
+bool Renderer::vsync() const {
+  const Impl& m = *impl_;
+  return m.ready && m.window && !m.window_surface && !m.software;
+}
+
+void Renderer::Impl::flush() {
+  using render_detail::DrawCommand;
+  using render_detail::PixelRect;
+  if (!ready || !pending) return;
+  pending = false;
+  const PixelRect whole{0, 0, logical_width, logical_height};
+  const bool same_clear = shown_valid && recorded_clear == shown_clear;
+  render_detail::DirtyRegion dirty;
+  bool redraw_all = !same_clear;
+  if (!redraw_all) {
+    render_detail::match_commands(shown, shown_count, recorded, recorded_count, match);
+    old_kept.assign(shown_count, 0);
+    for (std::size_t i = 0; i < recorded_count; ++i) {
+      DrawCommand& c = recorded[i];
+      if (match[i] >= 0) {
+        c.bounds = shown[static_cast<std::size_t>(match[i])].bounds;
+        old_kept[static_cast<std::size_t>(match[i])] = 1;
+      } else {
+        render_detail::prepare(*this, c);
+        dirty.add(c.bounds);
+      }
+    }
+    for (std::size_t j = 0; j < shown_count; ++j)
+      if (!old_kept[j]) dirty.add(shown[j].bounds);
+    // SDL drawing has no cheap clip: any change redraws the whole frame.
+    if (!dirty.empty() && (!own_raster || dirty.area() * 10 > whole.area() * 6)) redraw_all = true;
+  }
+  if (redraw_all) dirty.add_all(whole);
+
+  if (!dirty.empty()) {
+    ++counters.frames_rasterised;
+    const SDL_Color clear{to_byte(recorded_clear.r), to_byte(recorded_clear.g), to_byte(recorded_clear.b), 255};
+    if (own_raster) {
+      for (const PixelRect& r : dirty.rects()) {
+        render_detail::SoftTarget clip = soft_target();
+        clip.clip_x0 = r.x0;
+        clip.clip_y0 = r.y0;
+        clip.clip_x1 = r.x1;
+        clip.clip_y1 = r.y1;
+        render_detail::soft_clear(clip, clear);
+        counters.pixels_redrawn += r.area();
+        for (std::size_t i = 0; i < recorded_count; ++i) {
+          DrawCommand& c = recorded[i];
+          if (!c.prepared && !redraw_all && !c.bounds.intersects(r)) continue;
+          render_detail::prepare(*this, c);
+          if (c.bounds.intersects(r)) render_detail::draw_prepared(*this, c, &clip);
+        }
+        unpresented.add(r);
+      }
+    } else {
+      if (frame) SDL_SetRenderTarget(sdl, frame);
+      SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, 255);
+      SDL_RenderClear(sdl);
+      for (std::size_t i = 0; i < recorded_count; ++i) {
+        render_detail::prepare(*this, recorded[i]);
+        render_detail::draw_prepared(*this, recorded[i], nullptr);
+      }
+      counters.pixels_redrawn += whole.area();
+      unpresented.add_all(whole);
+    }
+  }
+
+  // The recording is now what the frame shows; a frame still open goes on recording after it.
+  std::swap(shown, recorded);
+  shown_count = recorded_count;
+  shown_clear = recorded_clear;
+  shown_valid = true;
+  if (frame_open) {
+    recorded.assign(shown.begin(), shown.begin() + static_cast<long>(shown_count));
+  } else {
+    recorded_count = 0;
+  }
+}
+
+void Renderer::Impl::present() {
+  if (!ready) return;
+  if (window_surface) {
+    present_window_surface();
     return;
   }
-  if (m.frame) {
-    SDL_SetRenderTarget(m.sdl, nullptr);
-    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m.sdl);  // the bars
-    SDL_RenderCopy(m.sdl, m.frame, nullptr, nullptr);
+  if (unpresented.empty() && !present_all) return;
+  if (own_raster) {
+    if (!canvas_texture) {  // drawn straight into the offscreen window
+      unpresented.clear();
+      present_all = false;
+      return;
+    }
+    SDL_UpdateTexture(canvas_texture, nullptr, canvas->pixels, canvas->pitch);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderCopy(sdl, canvas_texture, nullptr, nullptr);
+  } else if (frame) {
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);  // the bars
+    SDL_RenderCopy(sdl, frame, nullptr, nullptr);
   }
-  SDL_RenderPresent(m.sdl);
+  SDL_RenderPresent(sdl);
+  ++counters.presents;
+  unpresented.clear();
+  present_all = false;
 }
 
 glm::ivec2 Renderer::window_size() const {
@@ -207,11 +400,42 @@ glm::vec2 Renderer::window_to_logical(glm::vec2 p) const {
 TextureCache& Renderer::textures() { return impl_->textures; }
 
 void Renderer::release_unused() {
-  impl_->textures.release_unused();
-  impl_->text.release_unused();
+  Impl& m = *impl_;
+  // What a frame recorded since the last call draws counts as drawn, even when an unchanged
+  // frame was not rasterised again; stale recordings let go of their pictures.
+  if (m.recorded_since_release) {
+    for (std::size_t i = 0; i < m.shown_count; ++i) {
+      m.shown[i].prepared = false;
+      render_detail::prepare(m, m.shown[i]);
+    }
+    for (std::size_t i = 0; i < m.recorded_count; ++i) {
+      m.recorded[i].prepared = false;
+      render_detail::prepare(m, m.recorded[i]);
+    }
+  } else {
+    invalidate();  // its pictures may go: it is redrawn whole if asked for again
+  }
+  m.recorded_since_release = false;
+  // Pictures made at run time die with their last handle: the frame on screen lets go of them
+  // (and is redrawn whole, without them, if asked for again).
+  const auto dynamic = [](const render_detail::DrawCommand& c) {
+    return c.asset && c.asset->kind == render_detail::SpriteKind::dynamic;
+  };
+  if (std::any_of(m.shown.begin(), m.shown.begin() + static_cast<long>(m.shown_count), dynamic)) invalidate();
+  for (std::size_t i = 0; i < m.recorded_count; ++i)
+    if (dynamic(m.recorded[i]) && !m.frame_open) m.recorded[i].asset.reset();
+  for (std::size_t i = 0; i < m.shown_count; ++i)
+    if (dynamic(m.shown[i])) m.shown[i].asset.reset();
+  for (std::size_t i = m.shown_count; i < m.shown.size(); ++i) m.shown[i].asset.reset();
+  for (std::size_t i = m.recorded_count; i < m.recorded.size(); ++i) m.recorded[i].asset.reset();
+  m.textures.release_unused();
+  m.text.release_unused();
+  for (auto& c : m.shown) c.prepared = false;
+  for (auto& c : m.recorded) c.prepared = false;
 }
 
-bool Renderer::Impl::read_frame(std::uint8_t* pixels) const {
+bool Renderer::Impl::read_frame(std::uint8_t* pixels) {
+  flush();
   if (own_raster) {
     if (SDL_ConvertPixels(logical_width, logical_height, canvas->format->format, canvas->pixels, canvas->pitch,
                           SDL_PIXELFORMAT_RGB24, pixels, logical_width * 3) == 0)
@@ -229,7 +453,7 @@ bool Renderer::Impl::read_frame(std::uint8_t* pixels) const {
 }
 
 bool Renderer::capture_into(Image& image) const {
-  if (!impl_->sdl) {
+  if (!impl_->ready) {
     log::error("Renderer: capture without a renderer");
     return false;
   }
@@ -244,11 +468,13 @@ Image Renderer::capture() const {
 }
 
 Image Renderer::capture_window() const {
-  const Impl& m = *impl_;
+  Impl& m = *impl_;
   if (!m.surface) {
     log::error("Renderer: capture_window needs the offscreen (headless) renderer");
     return {};
   }
+  m.flush();
+  m.present();
   SDL_RenderFlush(m.sdl);
   Image image(m.surface->w, m.surface->h);
   if (SDL_ConvertPixels(m.surface->w, m.surface->h, m.surface->format->format, m.surface->pixels, m.surface->pitch,
@@ -261,7 +487,12 @@ Image Renderer::capture_window() const {
 
 Renderer::Stats Renderer::stats() const {
   const TextureCache::Stats s = impl_->textures.stats();
-  return {s.textures, s.rasterisations, impl_->text.texture_count(), impl_->text.renders()};
+  Stats out = impl_->counters;
+  out.sprite_textures = s.textures;
+  out.sprite_rasterisations = s.rasterisations;
+  out.text_textures = impl_->text.texture_count();
+  out.text_renders = impl_->text.renders();
+  return out;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Draw calls. Without a GPU the engine's own rasteriser draws every quad (SoftRaster.h).
+// Draw calls: recorded here, rasterised when the frame is flushed (Renderer.cpp). Without a
+// GPU the engine's own rasteriser draws every quad (SoftRaster.h).
 // Otherwise upright pictures (scaled or mirrored, not rotated) are copies of a texture rect,
 // which every SDL backend draws fastest, and the rest become triangles through
 // SDL_RenderGeometry. Nothing here allocates once textures are cached.
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/DrawCommand.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/RendererImpl.h"
 #include "engine/render/SpriteAsset.h"
@@ -14,7 +16,7 @@
 namespace engine {
 namespace {
 
-using render_detail::TextureData;
+using namespace render_detail;
 
 constexpr std::array<glm::vec2, 4> full_uv = {glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)};
 
@@ -114,89 +116,190 @@ void submit_quad(SDL_Renderer* sdl, bool software, TextureData* d, bool upright,
 
 }  // namespace
 
+// Recording: each call keeps what it was asked, overwriting a slot of an earlier frame so a
+// steady frame allocates nothing.
+namespace {
+render_detail::DrawCommand& next_command(Renderer::Impl& m, render_detail::DrawCommand::Kind kind) {
+  auto& list = m.recorded;
+  if (m.recorded_count == list.size()) list.emplace_back();
+  render_detail::DrawCommand& c = list[m.recorded_count++];
+  c.kind = kind;
+  c.prepared = false;
+  c.drawable = false;
+  c.texture = nullptr;
+  m.pending = true;
+  return c;
+}
+}  // namespace
+
 void Renderer::draw_sprite(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                            Color colour, float fill_amount, bool preserve_aspect) {
   Impl& m = *impl_;
   const render_detail::SpriteAsset* asset = sprite.asset_.get();
-  if (!m.sdl || !asset || !asset->ok) return;
-  const SDL_Color c = to_sdl(colour);
-  if (c.a == 0) return;
-  render_detail::QuadSpec spec{local_to_screen, size, pivot, asset->native_size, fill_amount, preserve_aspect};
-  render_detail::Quad quad;
-  if (!render_detail::make_quad(spec, quad)) return;
-  const render_detail::Drawable d = m.textures.impl().texture_for(*asset, quad.pixel_extent);
-  if (!d) return;
-  if (m.own_raster)
-    render_detail::soft_draw_quad(m.soft_target(), quad.corners, quad.uv, d.data->soft.get(), c);
-  else
-    submit_quad(m.sdl, m.software, d.data, is_upright(local_to_screen), quad.corners, quad.uv, c);
+  if (!m.ready || !asset || !asset->ok || to_byte(colour.a) == 0) return;
+  render_detail::DrawCommand& c = next_command(m, render_detail::DrawCommand::Kind::sprite);
+  c.asset = sprite.asset_;
+  c.local_to_screen = local_to_screen;
+  c.size = size;
+  c.pivot = pivot;
+  c.colour = colour;
+  c.fill_amount = fill_amount;
+  c.preserve_aspect = preserve_aspect;
 }
+
+std::size_t Renderer::warm(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                          float fill_amount, bool preserve_aspect) {
+  Impl& m = *impl_;
+  if (!m.ready || !sprite.asset_ || !sprite.asset_->ok) return 0;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::sprite;
+  c.asset = sprite.asset_;
+  c.local_to_screen = local_to_screen;
+  c.size = size;
+  c.pivot = pivot;
+  c.fill_amount = fill_amount;
+  c.preserve_aspect = preserve_aspect;
+  const int before = m.textures.stats().rasterisations;
+  prepare(m, c);
+  if (!c.drawable || !c.texture || m.textures.stats().rasterisations == before) return 0;
+  return static_cast<std::size_t>(c.texture->width) * static_cast<std::size_t>(c.texture->height) * 4;
+}
+
+bool Renderer::draws_on_demand() const { return impl_->options.draw_on_demand; }
 
 void Renderer::draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour) {
   Impl& m = *impl_;
-  if (!m.sdl || size.x == 0 || size.y == 0) return;
-  const SDL_Color c = to_sdl(colour);
-  if (c.a == 0) return;
-  const glm::vec2 lo = -pivot * size;
-  const auto corners = render_detail::box_corners(local_to_screen, lo, lo + size);
-  if (!finite(corners)) return;
-  if (m.own_raster) {
-    render_detail::soft_draw_quad(m.soft_target(), corners, full_uv, nullptr, c);
-    return;
-  }
-  submit_quad(m.sdl, m.software, nullptr, false, corners, full_uv, c);
+  if (!m.ready || size.x == 0 || size.y == 0 || to_byte(colour.a) == 0) return;
+  render_detail::DrawCommand& c = next_command(m, render_detail::DrawCommand::Kind::rect);
+  c.asset.reset();
+  c.local_to_screen = local_to_screen;
+  c.size = size;
+  c.pivot = pivot;
+  c.colour = colour;
 }
 
 void Renderer::draw_text(std::string_view utf8, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                          const TextStyle& style, Color colour) {
   Impl& m = *impl_;
-  if (!m.sdl || utf8.empty() || !(style.font_size > 0)) return;
-  const SDL_Color c = to_sdl(colour);
-  if (c.a == 0) return;
+  if (!m.ready || utf8.empty() || !(style.font_size > 0) || to_byte(colour.a) == 0) return;
+  render_detail::DrawCommand& c = next_command(m, render_detail::DrawCommand::Kind::text);
+  c.asset.reset();
+  c.text.assign(utf8);
+  c.local_to_screen = local_to_screen;
+  c.size = size;
+  c.pivot = pivot;
+  c.style = style;
+  c.colour = colour;
+}
 
+namespace render_detail {
+
+namespace {
+
+bool prepare_sprite(Renderer::Impl& m, DrawCommand& c) {
+  if (!c.asset) return false;  // a run-time picture let go of (see Renderer::release_unused)
+  QuadSpec spec{c.local_to_screen, c.size, c.pivot, c.asset->native_size, c.fill_amount, c.preserve_aspect};
+  Quad quad;
+  if (!make_quad(spec, quad)) return false;
+  const Drawable d = CacheAccess::of(m.textures).texture_for(*c.asset, quad.pixel_extent);
+  if (!d) return false;
+  c.corners = quad.corners;
+  c.uv = quad.uv;
+  c.texture = d.data;
+  c.pixel_extent = quad.pixel_extent;
+  c.upright = is_upright(c.local_to_screen);
+  return true;
+}
+
+bool prepare_rect(DrawCommand& c) {
+  const glm::vec2 lo = -c.pivot * c.size;
+  c.corners = box_corners(c.local_to_screen, lo, lo + c.size);
+  if (!finite(c.corners)) return false;
+  c.uv = full_uv;
+  c.texture = nullptr;
+  c.upright = false;
+  return true;
+}
+
+bool prepare_text(Renderer::Impl& m, DrawCommand& c) {
   // Render at the size the text shows at on screen, in the same quarter-octave steps as sprites.
-  const glm::vec2 axis = render_detail::axis_scale(local_to_screen);
+  const glm::vec2 axis = axis_scale(c.local_to_screen);
   const float shown = std::max(axis.x, axis.y);
-  if (!std::isfinite(shown) || shown <= 0) return;
+  if (!std::isfinite(shown) || shown <= 0) return false;
   constexpr int max_pixel_size = 512;
-  const float wanted = style.font_size * render_detail::level_scale(render_detail::scale_level(shown));
+  const TextStyle& style = c.style;
+  const float wanted = style.font_size * level_scale(scale_level(shown));
   const int pixel_size = static_cast<int>(std::lround(std::min(wanted, static_cast<float>(max_pixel_size))));
-  if (pixel_size < 1) return;
+  if (pixel_size < 1) return false;
   const float pixels_per_unit = static_cast<float>(pixel_size) / style.font_size;
-  const float width = std::fabs(size.x);
+  const float width = std::fabs(c.size.x);
   const int wrap = style.wrap && width > 0 ? std::max(1, static_cast<int>(std::floor(width * pixels_per_unit))) : 0;
 
-  render_detail::TextCache::Entry* e = m.text.get(utf8, pixel_size, wrap, style.h_align);
-  if (!e) return;
+  TextCache::Entry* e = m.text.get(c.text, pixel_size, wrap, style.h_align);
+  if (!e) return false;
   TextureData& data = e->data;
   const glm::vec2 text_size(data.width / pixels_per_unit, data.height / pixels_per_unit);
-  const glm::vec2 lo = -pivot * size;
-  const glm::vec2 hi = lo + size;
+  const glm::vec2 lo = -c.pivot * c.size;
+  const glm::vec2 hi = lo + c.size;
   glm::vec2 at;  // bottom-left of the text block, local units
   switch (style.h_align) {
     case HAlign::left: at.x = lo.x; break;
-    case HAlign::centre: at.x = lo.x + (size.x - text_size.x) * 0.5f; break;
+    case HAlign::centre: at.x = lo.x + (c.size.x - text_size.x) * 0.5f; break;
     case HAlign::right: at.x = hi.x - text_size.x; break;
   }
   switch (style.v_align) {
     case VAlign::top: at.y = hi.y - text_size.y; break;
-    case VAlign::middle: at.y = lo.y + (size.y - text_size.y) * 0.5f; break;
+    case VAlign::middle: at.y = lo.y + (c.size.y - text_size.y) * 0.5f; break;
     case VAlign::bottom: at.y = lo.y; break;
   }
-  auto corners = render_detail::box_corners(local_to_screen, at, at + text_size);
-  const bool upright = is_upright(local_to_screen);
-  if (upright && local_to_screen[0][0] > 0 && local_to_screen[1][1] > 0 &&
+  auto corners = box_corners(c.local_to_screen, at, at + text_size);
+  const bool upright = is_upright(c.local_to_screen);
+  if (upright && c.local_to_screen[0][0] > 0 && c.local_to_screen[1][1] > 0 &&
       std::fabs(axis.x * text_size.x - data.width) < 0.5f && std::fabs(axis.y * text_size.y - data.height) < 0.5f) {
     // Shown at its raster size: snap to whole pixels so glyphs are copied, not resampled.
     const glm::vec2 top_left(std::round(corners[3].x), std::round(corners[3].y));
     const glm::vec2 extent(static_cast<float>(data.width), static_cast<float>(data.height));
     corners = {top_left + glm::vec2(0, extent.y), top_left + extent, top_left + glm::vec2(extent.x, 0), top_left};
   }
-  if (!finite(corners)) return;
-  if (m.own_raster)
-    render_detail::soft_draw_quad(m.soft_target(), corners, full_uv, data.soft.get(), c);
-  else
-    submit_quad(m.sdl, m.software, &data, upright, corners, full_uv, c);
+  if (!finite(corners)) return false;
+  c.corners = corners;
+  c.uv = full_uv;
+  c.texture = &data;
+  c.upright = upright;
+  return true;
 }
+
+}  // namespace
+
+void prepare(Renderer::Impl& m, DrawCommand& c) {
+  if (c.prepared) return;
+  c.prepared = true;
+  c.sdl_colour = to_sdl(c.colour);
+  switch (c.kind) {
+    case DrawCommand::Kind::sprite: c.drawable = prepare_sprite(m, c); break;
+    case DrawCommand::Kind::rect: c.drawable = prepare_rect(c); break;
+    case DrawCommand::Kind::text: c.drawable = prepare_text(m, c); break;
+  }
+  c.bounds = c.drawable ? quad_bounds(c.corners, logical_width, logical_height) : PixelRect{};
+}
+
+void draw_prepared(Renderer::Impl& m, const DrawCommand& c, const SoftTarget* clip) {
+  if (!c.drawable) return;
+  TextureData* texture = c.texture;
+  if (c.kind == DrawCommand::Kind::sprite) {
+    // Other sprites prepared since may have added levels to this picture's slot (moving them).
+    const Drawable d = CacheAccess::of(m.textures).texture_for(*c.asset, c.pixel_extent);
+    if (!d) return;
+    texture = d.data;
+  }
+  if (m.own_raster) {
+    const SoftImage* image = texture ? texture->soft.get() : nullptr;
+    soft_draw_quad(clip ? *clip : m.soft_target(), c.corners, c.uv, image, c.sdl_colour);
+    return;
+  }
+  submit_quad(m.sdl, m.software, texture, c.upright, c.corners, c.uv, c.sdl_colour);
+}
+
+}  // namespace render_detail
 
 }  // namespace engine

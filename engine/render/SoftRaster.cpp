@@ -256,9 +256,12 @@ bool soft_image_from_surface(SDL_Surface* surface, SoftImage& out) {
 
 void soft_clear(const SoftTarget& target, SDL_Color c) {
   const std::uint32_t value = 0xff000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
-  for (int y = 0; y < target.height; ++y) {
+  const int x0 = std::max(0, target.clip_x0), x1 = std::min(target.width, target.clip_x1);
+  const int y0 = std::max(0, target.clip_y0), y1 = std::min(target.height, target.clip_y1);
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y) {
     std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
-    std::fill(row, row + target.width, value);
+    std::fill(row + x0, row + x1, value);
   }
 }
 
@@ -290,15 +293,22 @@ void soft_draw_quad(const SoftTarget& target, const std::array<glm::vec2, 4>& co
 
   const Tint tint_values{colour.r, colour.g, colour.b, colour.a};
   const double s0 = s_at(0.5, y_begin + 0.5), t0 = t_at(0.5, y_begin + 0.5);
+  // Spans are worked out as for the whole quad and only then cut to the clip rect, so every
+  // pixel gets the same value whichever region it is drawn in.
+  const int row_first = std::max(y_begin, target.clip_y0), row_last = std::min(y_end, target.clip_y1);
+  const int clip_lo = std::max(0, target.clip_x0), clip_hi = std::min(target.width, target.clip_x1);
+  if (row_first >= row_last || clip_lo >= clip_hi) return;
 
   if (!image) {
     const std::uint32_t rgb = (std::uint32_t(colour.r) << 16) | (std::uint32_t(colour.g) << 8) | colour.b;
     const std::uint32_t src = (std::uint32_t(colour.a) << 24) | rgb;
-    for (int y = y_begin; y < y_end; ++y) {
+    for (int y = row_first; y < row_last; ++y) {
       const double sr = s0 + (y - y_begin) * dsdy, tr = t0 + (y - y_begin) * dtdy;
       int lo = 0, hi = target.width;
       limit_span(sr, dsdx, inv_dsdx, lo, hi);
       limit_span(tr, dtdx, inv_dtdx, lo, hi);
+      lo = std::max(lo, clip_lo);
+      hi = std::min(hi, clip_hi);
       if (lo >= hi) continue;
       std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
       if (colour.a == 255)
@@ -318,15 +328,22 @@ void soft_draw_quad(const SoftTarget& target, const std::array<glm::vec2, 4>& co
   const std::int64_t dty = to_fixed(dsdx * dv_s + dtdx * dv_t);
 
   const Op op = tint_values.identity() ? (image->opaque ? Op::copy : Op::blend) : Op::tint_blend;
-  for (int y = y_begin; y < y_end; ++y) {
+  for (int y = row_first; y < row_last; ++y) {
     const double sr = s0 + (y - y_begin) * dsdy, tr = t0 + (y - y_begin) * dtdy;
     int lo = 0, hi = target.width;
     limit_span(sr, dsdx, inv_dsdx, lo, hi);
     limit_span(tr, dtdx, inv_dtdx, lo, hi);
     if (lo >= hi) continue;
     const double s = sr + lo * dsdx, t = tr + lo * dtdx;
-    const std::int64_t tx = to_fixed(u0 + s * du_s + t * du_t);
-    const std::int64_t ty = to_fixed(v0 + s * dv_s + t * dv_t);
+    std::int64_t tx = to_fixed(u0 + s * du_s + t * du_t);
+    std::int64_t ty = to_fixed(v0 + s * dv_s + t * dv_t);
+    if (lo < clip_lo) {  // step the fixed-point texel position exactly as the full span would
+      tx += static_cast<std::int64_t>(clip_lo - lo) * dtx;
+      ty += static_cast<std::int64_t>(clip_lo - lo) * dty;
+      lo = clip_lo;
+    }
+    hi = std::min(hi, clip_hi);
+    if (lo >= hi) continue;
     std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch + lo;
     switch (op) {
       case Op::copy: textured_row<Op::copy>(row, hi - lo, *image, tx, ty, dtx, dty, tint_values); break;

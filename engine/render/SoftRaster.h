@@ -39,14 +39,19 @@ bool store_surface_rows(SDL_Surface* surface, SoftImage& image, int top, bool& o
 // Copies any surface into a new SoftImage; false (SDL error set) when it cannot be converted.
 bool soft_image_from_surface(SDL_Surface* surface, SoftImage& out);
 
-// Where frames are drawn: XRGB8888, `pitch` in pixels.
+// Where frames are drawn: XRGB8888, `pitch` in pixels. Drawing changes only pixels inside the
+// clip rect [clip_x0, clip_x1) x [clip_y0, clip_y1), and changes each of them exactly as an
+// unclipped draw would (so a frame can be redrawn region by region).
 struct SoftTarget {
   std::uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
   int pitch = 0;
+  int clip_x0 = 0, clip_y0 = 0;
+  int clip_x1 = 1 << 30, clip_y1 = 1 << 30;
 };
 
+// Fills the clip rect (the whole target by default) with an opaque colour.
 void soft_clear(const SoftTarget& target, SDL_Color colour);
 
 // Draws the parallelogram through corners[0], [1] and [3] (screen pixels, y down; corners[2]

@@ -258,10 +258,9 @@ bool TextureCache::update_pixels(const Sprite& sprite, const std::uint8_t* rgba,
     log::errorf("update_pixels: row pitch {} is too short for {} pixels of {}", pitch, w, asset->path);
     return false;
   }
-  if (!m.target.renderer && !m.target.own_raster) {
-    log::errorf("update_pixels: no renderer for {}", asset->path);
-    return false;
-  }
+  // A cache without a renderer draws nothing (content checks, tests without drawing): the pixels
+  // have nowhere to go, and that is not a fault.
+  if (!m.target.renderer && !m.target.own_raster) return true;
   if (m.target.own_raster) {
     if (slot->levels.empty()) slot->levels.push_back({0, {}, m.epoch});
     render_detail::TextureData& data = slot->levels.front().data;

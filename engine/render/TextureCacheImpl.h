@@ -109,3 +109,10 @@ struct TextureCache::Impl {
 };
 
 }  // namespace engine
+
+namespace engine::render_detail {
+// The renderer's frame code reaches the cache's inside through this.
+struct CacheAccess {
+  static TextureCache::Impl& of(TextureCache& cache) { return cache.impl(); }
+};
+}  // namespace engine::render_detail

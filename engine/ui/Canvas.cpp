@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "Instances.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -27,6 +29,14 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
 void Canvas::on_loaded() {
   if (!std::isfinite(plane_distance)) throw std::invalid_argument("plane_distance must be a number");
   if (render_mode == RenderMode::screen_space_camera) transform().set_has_rect(true);
+}
+
+Canvas::Canvas() { detail::Instances<Canvas>::add(this); }
+Canvas::~Canvas() { detail::Instances<Canvas>::remove(this); }
+
+void Canvas::follow_all_cameras() {
+  for (Canvas* c : detail::Instances<Canvas>::all())
+    if (c->is_active_and_enabled() && !c->object().is_destroying()) c->follow_camera();
 }
 
 void Canvas::on_enable() { follow_camera(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Time.h"
@@ -15,6 +16,29 @@
 namespace engine::ui::detail {
 namespace {
 
+// What a component is to drawing, found by one dynamic_cast per dynamic type and then looked up
+// by its type_info (a frame asks this of every component of every drawn object).
+enum class Kind : std::uint8_t { other, camera, canvas, sprite_renderer, graphic };
+
+Kind kind_of(Component* c) {
+  static std::unordered_map<const std::type_info*, Kind> kinds;
+  const std::type_info* type = &typeid(*c);
+  if (const auto it = kinds.find(type); it != kinds.end()) return it->second;
+  Kind k = Kind::other;
+  if (dynamic_cast<Camera*>(c)) k = Kind::camera;
+  else if (dynamic_cast<Canvas*>(c)) k = Kind::canvas;
+  else if (dynamic_cast<SpriteRenderer*>(c)) k = Kind::sprite_renderer;
+  else if (dynamic_cast<Graphic*>(c)) k = Kind::graphic;
+  kinds.emplace(type, k);
+  return k;
+}
+
+Canvas* canvas_of(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (kind_of(c.get()) == Kind::canvas) return static_cast<Canvas*>(c.get());
+  return nullptr;
+}
+
 struct CanvasWalk {
   DrawList& out;
   int camera;
@@ -27,7 +51,7 @@ struct CanvasWalk {
   void visit(const SceneObject& o, int order, std::uint64_t batch, bool is_root) {
     if (!o.active_in_hierarchy() || o.is_destroying()) return;
     if (!is_root)
-      if (Canvas* nested = o.get_component<Canvas>()) {
+      if (Canvas* nested = canvas_of(o)) {
         if (!nested->is_active_and_enabled()) return;
         if (nested->override_sorting) {
           order = nested->sorting_order;
@@ -36,8 +60,9 @@ struct CanvasWalk {
       }
     bool moved = false;
     for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->is_active_and_enabled()) continue;
+      if (kind_of(c.get()) != Kind::graphic) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (!g->is_active_and_enabled()) continue;
       if (g->override_sorting && !moved) {
         moved = true;
         order = g->sorting_order;
@@ -79,12 +104,23 @@ void build_draw_list(DrawList& out) {
   World::get().for_each_active([&](SceneObject* o) {
     ++index;
     for (const auto& c : o->components()) {
-      if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-        if (cam->is_active_and_enabled()) out.cameras.push_back(cam);
-      } else if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-        if (canvas->is_active_and_enabled() && canvas->is_root()) canvases.push_back({canvas, index});
-      } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
-        if (sr->is_active_and_enabled() && sr->sprite.valid()) sprites.push_back({sr, index});
+      switch (kind_of(c.get())) {
+        case Kind::camera: {
+          auto* cam = static_cast<Camera*>(c.get());
+          if (cam->is_active_and_enabled()) out.cameras.push_back(cam);
+          break;
+        }
+        case Kind::canvas: {
+          auto* canvas = static_cast<Canvas*>(c.get());
+          if (canvas->is_active_and_enabled() && canvas->is_root()) canvases.push_back({canvas, index});
+          break;
+        }
+        case Kind::sprite_renderer: {
+          auto* sr = static_cast<SpriteRenderer*>(c.get());
+          if (sr->is_active_and_enabled() && sr->sprite.valid()) sprites.push_back({sr, index});
+          break;
+        }
+        default: break;
       }
     }
     return true;

@@ -1,5 +1,10 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "Instances.h"
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -76,10 +81,26 @@ void LayoutGroup::rebuild() {
   }
 }
 
+LayoutGroup::LayoutGroup() { detail::Instances<LayoutGroup>::add(this); }
+LayoutGroup::~LayoutGroup() { detail::Instances<LayoutGroup>::remove(this); }
+
 void LayoutGroup::rebuild_all() {
-  auto groups = SceneObject::find_objects_of_type<LayoutGroup>();
-  for (auto it = groups.rbegin(); it != groups.rend(); ++it)
-    if ((*it)->is_active_and_enabled()) (*it)->rebuild();
+  // Inner groups first: deepest in the hierarchy first, so a group fitting its content sees
+  // its children's final sizes.
+  struct Entry {
+    LayoutGroup* group;
+    int depth;
+  };
+  static std::vector<Entry> active;
+  active.clear();
+  for (LayoutGroup* g : detail::Instances<LayoutGroup>::all()) {
+    if (!g->is_active_and_enabled() || g->object().is_destroying()) continue;
+    int depth = 0;
+    for (const SceneObject* o = g->object().parent(); o; o = o->parent()) ++depth;
+    active.push_back({g, depth});
+  }
+  std::stable_sort(active.begin(), active.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+  for (const Entry& e : active) e.group->rebuild();
 }
 
 }  // namespace engine::ui

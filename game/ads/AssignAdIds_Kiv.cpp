@@ -1,6 +1,12 @@
 #include "game/ads/AssignAdIds_Kiv.h"
 
+#include <charconv>
+
 #include "engine/app/Config.h"
+#include "engine/core/Guard.h"
+#include "engine/store/Settings.h"
+#include "game/ads/AdNetworks.h"
+#include "game/sharing/LocalClock.h"
 #include "engine/core/FieldOverrides.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -46,7 +52,10 @@ void AssignAdIds_Kiv::reflect(engine::TypeBuilder<AssignAdIds_Kiv>& t) {
   t.op("ShowBanner", &AssignAdIds_Kiv::ShowBanner)
       .op("HideBanner", &AssignAdIds_Kiv::HideBanner)
       .op("RequestBanner", &AssignAdIds_Kiv::RequestBanner)
-      .op("DestoryBanner", &AssignAdIds_Kiv::DestoryBanner);
+      .op("DestoryBanner", &AssignAdIds_Kiv::DestoryBanner)
+      .op("SendRetentionAnalytics", &AssignAdIds_Kiv::SendRetentionAnalytics)
+      .op("UpdateAdIds", &AssignAdIds_Kiv::UpdateAdIds);
+  t.routine("CallForUpdateAdIds", &AssignAdIds_Kiv::CallForUpdateAdIds);
 }
 
 void AssignAdIds_Kiv::awake() {
@@ -57,8 +66,101 @@ void AssignAdIds_Kiv::awake() {
   const auto& overrides = engine::Config::section("AssignAdIds_Kiv");
   if (!overrides.empty()) engine::apply_field_overrides(*this, overrides);
   _lovinid = LovinID;
-  if (services::running())
+  if (!services::running()) return;
+  engine::guarded(*this, adnet::no_function, [this] {
+    using engine::Settings;
+    admobBanner = Settings::get_string("admobBanner", admobBanner);
+    admobInterstial = Settings::get_string("admobInterstial", admobInterstial);
+    admobRewarded = Settings::get_string("admobRewarded", admobRewarded);
+    showBanner = Settings::get_int("show_banner", showBanner);
+    bannerType = Settings::get_int("banner_type", bannerType);
+    _lovinid = Settings::get_string("LovinID", LovinID);
+    SendRetentionAnalytics();
+    services::ads::Velto& velto = adnet::velto();
+    velto.set_child_directed(true);
+    velto.initialize(Settings::get_string("veltoId", veltoId));
     if (auto page = services::current().links().own_store_page()) rates_us = *page;
+    start_routine(CallForUpdateAdIds(), "CallForUpdateAdIds");
+  });
+}
+
+void AssignAdIds_Kiv::SendAnalytics(const std::string& eventName, const std::string& callingFrom,
+                                    const std::string& anyValue) {
+  services::current().analytics().log_event(eventName, {services::EventParam(callingFrom, anyValue)});
+}
+
+void AssignAdIds_Kiv::SendAnalytics(const std::string& eventName) { services::current().analytics().log_event(eventName); }
+
+namespace {
+
+using Micros = std::chrono::microseconds;
+constexpr const char* start_date_key = "StartDate";
+
+std::string encode_date(game::WallTime t) {
+  return std::to_string(std::chrono::duration_cast<Micros>(t.time_since_epoch()).count());
+}
+
+std::optional<game::WallTime> decode_date(const std::string& text) {
+  long long micros = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), micros);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return game::WallTime(std::chrono::duration_cast<game::WallTime::duration>(Micros(micros)));
+}
+
+}  // namespace
+
+void AssignAdIds_Kiv::SendRetentionAnalytics() {
+  using engine::Settings;
+  if (!Settings::has_key(start_date_key)) Settings::set_string(start_date_key, encode_date(local_now()));
+  auto first = decode_date(Settings::get_string(start_date_key));
+  if (!first) {
+    // Only this code writes the key; a value it cannot read starts the count again rather than failing each launch.
+    engine::log::warningf("The stored \"{}\" is not a date; it starts again now", start_date_key);
+    first = local_now();
+    Settings::set_string(start_date_key, encode_date(*first));
+  }
+  oldDate = format_local(*first);
+  engine::log::info("oldDate: " + oldDate);
+  const WallTime now = local_now();
+  currentDate = format_local(now);
+  engine::log::info("Date : " + currentDate);
+  const double seconds = std::chrono::duration<double>(now - *first).count();
+  const double days = seconds / 86400.0;
+  const long long whole_days = static_cast<long long>(days);
+  const long long rest = static_cast<long long>(seconds - static_cast<double>(whole_days) * 86400.0);
+  engine::log::infof("Difference: {}.{:02}:{:02}:{:02} : Days : {}", whole_days, rest / 3600, rest / 60 % 60, rest % 60,
+                     whole_days);
+  SendAnalytics("Self Retention", "AssignAdIds", fmt::format("{:.6f}", days));
+}
+
+engine::Routine<> AssignAdIds_Kiv::CallForUpdateAdIds() {
+  co_await engine::seconds(update_delay_seconds);
+  UpdateAdIds();
+}
+
+void AssignAdIds_Kiv::UpdateAdIds() {
+  using engine::Settings;
+  const services::RemoteSettings& remote = services::current().remote_settings();
+  const int remote_counter = remote.get_int("updateCounter", 0);
+  if (remote_counter > Settings::get_int("updateCounter", 0)) {
+    Settings::set_int("updateCounter", remote_counter);
+    const std::pair<const char*, int> sequences[] = {{"pause_ads_sequence", pause_ads_sequence},
+                                                     {"menu_ads_sequence", menu_ads_sequence},
+                                                     {"selection_ads_sequence", selection_ads_sequence},
+                                                     {"gameEnd_ads_sequence", gameEnd_ads_sequence},
+                                                     {"rewarded_ads_sequence", rewarded_ads_sequence}};
+    for (const auto& [key, field] : sequences) Settings::set_int(key, remote.get_int(key, field));
+    Settings::set_int("show_banner", remote.get_int("show_banner", showBanner));
+    Settings::set_int("banner_type", remote.get_int("banner_type", bannerType));
+    Settings::set_int("Show_Kiv", remote.get_int("Show_Kiv", 0));
+    const std::pair<const char*, const std::string*> ids[] = {{"admobBanner", &admobBanner},
+                                                             {"admobInterstial", &admobInterstial},
+                                                             {"admobRewarded", &admobRewarded},
+                                                             {"veltoId", &veltoId},
+                                                             {"LovinID", &LovinID}};
+    for (const auto& [key, field] : ids) Settings::set_string(key, remote.get_string(key, *field));
+  }
+  Kiv_Promotion = Settings::get_int("Show_Kiv", 0) != 0;
 }
 
 namespace {

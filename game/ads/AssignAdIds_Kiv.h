@@ -45,12 +45,24 @@ class AssignAdIds_Kiv : public engine::Behaviour {
   int rewarded_ads_sequence = 0;
   int interAdsCounter = 1;
   int videoAdsCounter = 1;
-  std::string oldDate;
-  std::string currentDate;
+  std::string oldDate;      // first-launch date, local "YYYY-MM-DD HH:MM:SS"
+  std::string currentDate;  // this launch
+
+  // Delay between the wake and the remote refresh, in seconds of game time.
+  static constexpr float update_delay_seconds = 3.0f;
 
   static void reflect(engine::TypeBuilder<AssignAdIds_Kiv>& t);
 
   void awake() override;
+
+  // Custom analytics events: one parameter named `callingFrom` with the value `anyValue`, or none.
+  void SendAnalytics(const std::string& eventName, const std::string& callingFrom, const std::string& anyValue);
+  void SendAnalytics(const std::string& eventName);
+  // Records the first-launch date once and reports the days since it as "Self Retention".
+  void SendRetentionAnalytics();
+  // Copies the remote values into the stored settings when the remote "updateCounter" is newer.
+  void UpdateAdIds();
+  engine::Routine<> CallForUpdateAdIds();
 
   // Banner entry points (see IntitializeAdmobAds_Kiv for the banner itself).
   void ShowBanner();

@@ -24,7 +24,7 @@ constexpr const char* no_function = "function not set";
 
 services::ads::AdMob& admob() { return services::current().admob(); }
 
-// Interstitial and rewarded requests are marked child-directed; banner requests are not.
+// Every request, banners included, is marked for child-directed treatment: this is a children's game.
 services::ads::AdRequest child_directed() { return {true}; }
 
 // The shared log lines of banner and interstitial events; false for events without one here.
@@ -150,7 +150,7 @@ void IntitializeAdmobAds_Kiv::RequestBanner() {
       if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_banner_event(e);
       else log_common_event(e);
     });
-    bannerView->load(services::ads::AdRequest{});
+    bannerView->load(child_directed());
     bannerView->show();
   } catch (const std::exception& ex) {
     engine::log::info(std::string("Exception in requestion banner with msseage ") + ex.what());
@@ -203,12 +203,11 @@ void IntitializeAdmobAds_Kiv::ShowRewardedAds() {
 
 void IntitializeAdmobAds_Kiv::on_rewarded_event(const AdEvent& e) {
   using engine::log::info;
-  auto& target = WatchRewardedVideoAd_Kiv::callBackObject;
   switch (e.type) {
     case AdEventType::loaded: info("HandleRewardBasedVideoLoaded event received"); break;
     case AdEventType::failed_to_load:
       engine::guarded(*this, no_function, [&] {
-        send_ad_result(target, "RewardedVideoFailed");
+        send_rewarded_result(RewardedSource::admob, "RewardedVideoFailed");
         info("HandleRewardBasedVideoFailedToLoad event received with message: " + e.message);
       });
       break;
@@ -216,13 +215,14 @@ void IntitializeAdmobAds_Kiv::on_rewarded_event(const AdEvent& e) {
     case AdEventType::started: info("HandleRewardBasedVideoStarted event received"); break;
     case AdEventType::rewarded:
       engine::guarded(*this, no_function, [&] {
-        send_ad_result(target, "VideoWatches");
+        send_rewarded_result(RewardedSource::admob, "VideoWatches");
         info(fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", e.reward_amount, e.reward_type));
         LoadRewardBasedVideo();
       });
       break;
     case AdEventType::closed:
-      send_ad_result(target, "RewardedVideoFailed");
+      // After the reward the request has its answer already; closing only fails a video cut short.
+      send_rewarded_result(RewardedSource::admob, "RewardedVideoFailed");
       info("HandleRewardBasedVideoClosed event received");
       break;
     case AdEventType::leaving_application: info("HandleRewardBasedVideoLeftApplication event received"); break;

@@ -1,5 +1,6 @@
 #include "game/interaction/Register.h"
 
+#include "game/interaction/RegisterAmbient.h"
 #include "game/interaction/BarbiQ.h"
 #include "game/interaction/Bin.h"
 #include "game/interaction/BrushHair.h"
@@ -19,6 +20,7 @@
 #include "game/interaction/HoldingItem.h"
 #include "game/interaction/Mask.h"
 #include "game/interaction/Needle.h"
+#include "game/interaction/PressSound.h"
 #include "game/interaction/Room3SafeCol.h"
 #include "game/interaction/Utility.h"
 #include "game/interaction/characterCollider2.h"
@@ -29,6 +31,7 @@ namespace game::interaction {
 void register_types() {
   engine::register_type<DragAndDrop>("DragAndDrop");
   engine::register_type<Utility>("Utility");
+  engine::register_type<PressSound>("PressSound");
   engine::register_type<Drag>("Drag");
   engine::register_type<Drag1>("Drag1");
   engine::register_type<Drag2>("Drag2");
@@ -50,11 +53,13 @@ void register_types() {
   engine::register_type<Dust>("Dust");
   engine::register_type<Hair>("Hair");
   engine::register_type<Clock>("Clock");
+  register_ambient_types();
 }
 
 void reset_class_state() {
   DragAndDrop::_instance = nullptr;
   Utility::reset();
+  reset_ambient_state();
 }
 
 }  // namespace game::interaction

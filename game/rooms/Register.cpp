@@ -2,7 +2,6 @@
 
 #include "game/rooms/Dentist.h"
 #include "game/rooms/Kitchen.h"
-#include "game/rooms/PressSound.h"
 #include "game/rooms/Saloon.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -13,7 +12,6 @@ void register_types() {
   engine::register_type<Dentist>("Dentist");
   engine::register_type<Kitchen>("Kitchen");
   engine::register_type<ovenCollider>("ovenCollider");
-  engine::register_type<PressSound>("PressSound");
 }
 
 void reset_class_state() {

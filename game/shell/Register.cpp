@@ -1,8 +1,22 @@
 #include "game/shell/Register.h"
 
+#include "game/shell/BgSoundController.h"
+#include "game/shell/BgSoundScript.h"
+#include "game/shell/Dont_Destroy.h"
+#include "game/shell/Dont_Destroy1.h"
 #include "game/shell/LoadingHandeler_Kiv.h"
+#include "game/shell/MainMenuButtons_Kiv.h"
+#include "game/shell/PanelToggle.h"
+#include "game/shell/ParentalGate.h"
+#include "game/shell/PopupHandler_Kiv.h"
+#include "game/shell/PrivacyPanel_Kiv.h"
+#include "game/shell/RateUs.h"
+#include "game/shell/SendNotificationScript.h"
 #include "game/shell/SaveData.h"
-#include "game/shell/SceneButtons.h"
+#include "game/shell/chking.h"
+#include "game/shell/reloadscene.h"
+#include "game/shell/taptochangescene.h"
+#include "game/shell/taptochangescene1.h"
 #include "game/shell/Selection.h"
 #include "game/shell/UI.h"
 #include "game/shell/splash.h"
@@ -20,8 +34,24 @@ void register_types() {
   engine::register_type<taptochangescene1>("taptochangescene1");
   engine::register_type<chking>("chking");
   engine::register_type<SaveData>("SaveData");
+  engine::register_type<BgSoundScript>("BgSoundScript");
+  engine::register_type<BgSoundController>("BgSoundController");
+  engine::register_type<Dont_Destroy>("Dont_Destroy");
+  engine::register_type<Dont_Destroy1>("Dont_Destroy1");
+  engine::register_type<MainMenuButtons_Kiv>("MainMenuButtons_Kiv");
+  engine::register_type<PopupHandler_Kiv>("PopupHandler_Kiv");
+  engine::register_type<PrivacyPanel_Kiv>("PrivacyPanel_Kiv");
+  engine::register_type<RateUs>("RateUs");
+  engine::register_type<PanelToggle>("PanelToggle");
+  engine::register_type<SendNotificationScript>("SendNotificationScript");
+  engine::register_type<ParentalGate>("ParentalGate");
 }
 
-void reset_class_state() { SaveData::Instance = nullptr; }
+void reset_class_state() {
+  SaveData::Instance = nullptr;
+  BgSoundController::instance = nullptr;
+  RateUs::counter = 1;
+  ParentalGate::reset();
+}
 
 }  // namespace game::shell

@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/ads/AssignAdIds_Kiv.h"
-#include "services/Runtime.h"
+#include "game/shell/GatedLink.h"
 
 namespace game {
 
@@ -38,8 +38,8 @@ engine::Routine<> UI::leaves(int x_min, int x_max) {
 
 void UI::Selection() { engine::SceneManager::load_scene("Selection"); }
 
-void UI::MoreGames() { services::current().links().open(AssignAdIds_Kiv::instance->moreGames); }
+void UI::MoreGames() { open_after_gate(AssignAdIds_Kiv::instance->moreGames); }
 
-void UI::Privacy() { services::current().links().open(AssignAdIds_Kiv::instance->privacypolicy); }
+void UI::Privacy() { open_after_gate(AssignAdIds_Kiv::instance->privacypolicy); }
 
 }  // namespace game

@@ -34,6 +34,8 @@ class AppLovin {
 
   virtual ~AppLovin() = default;
   virtual void set_sdk_key(std::string key) = 0;
+  // Marks every later ad request for child-directed treatment (set before initialize()).
+  virtual void set_child_directed(bool child_directed) = 0;
   // Starts the network with the key set before; without a key it stays off (logged).
   virtual void initialize() = 0;
   // Names the scene object that receives the event texts.

@@ -61,7 +61,7 @@ void DesktopAppLovin::emit(std::string text) {
 }
 
 bool DesktopAppLovin::start_load(Slot& slot, const char* failed_text) {
-  log_load(network_name, slot.kind, {}, false);
+  log_load(network_name, slot.kind, {}, child_directed_);
   if (!initialized_) {
     engine::log::warningf("AppLovin test network: {} load before initialisation fails", kind_name(slot.kind));
     emit(failed_text);

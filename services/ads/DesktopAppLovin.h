@@ -18,6 +18,7 @@ class DesktopAppLovin final : public AppLovin {
   ~DesktopAppLovin() override;
 
   void set_sdk_key(std::string key) override;
+  void set_child_directed(bool child_directed) override { child_directed_ = child_directed; }
   void initialize() override;
   void set_event_receiver(std::string object_name) override;
   void set_event_sink(EventSink sink) override;
@@ -50,6 +51,7 @@ class DesktopAppLovin final : public AppLovin {
   NetworkAdPlans plans_;
   bool offline_;
   std::string key_;
+  bool child_directed_ = false;
   bool initialized_ = false;
   std::string receiver_;
   EventSink sink_;

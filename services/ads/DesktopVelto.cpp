@@ -43,7 +43,7 @@ const DesktopVelto::Placement* DesktopVelto::find(std::string_view placement) co
 }
 
 void DesktopVelto::start_load(const std::string& name, Placement& placement) {
-  log_load(network_name, placement.kind, name, false);
+  log_load(network_name, placement.kind, name, child_directed_);
   placement.ready = false;
   placement.load.start(plans_.of(placement.kind), offline_);
 }

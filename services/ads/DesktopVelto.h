@@ -21,6 +21,7 @@ class DesktopVelto final : public Velto {
 
   using Velto::is_ready;
   using Velto::show;
+  void set_child_directed(bool child_directed) override { child_directed_ = child_directed; }
   void initialize(const std::string& game_id) override;
   bool is_ready(std::string_view placement) const override;
   void show(std::string_view placement, ResultCallback on_result) override;
@@ -46,6 +47,7 @@ class DesktopVelto final : public Velto {
   NetworkAdPlans plans_;
   bool offline_;
   bool initialized_ = false;
+  bool child_directed_ = false;
   std::map<std::string, Placement, std::less<>> placements_;
   mutable std::set<std::string, std::less<>> unknown_warned_;
   EventQueue events_;

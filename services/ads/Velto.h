@@ -19,6 +19,8 @@ class Velto {
   using ResultCallback = std::function<void(VeltoResult)>;
 
   virtual ~Velto() = default;
+  // Marks every later ad request for child-directed treatment (set before initialize()).
+  virtual void set_child_directed(bool child_directed) = 0;
   // Starts the network; the placements begin loading.
   virtual void initialize(const std::string& game_id) = 0;
   virtual bool is_ready(std::string_view placement) const = 0;

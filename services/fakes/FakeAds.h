@@ -55,6 +55,11 @@ class FakeAdMob final : public ads::AdMob {
 class FakeAppLovin final : public ads::AppLovin {
  public:
   void set_sdk_key(std::string key) override;
+  void set_child_directed(bool child_directed) override {
+    calls_.push_back(child_directed ? "set_child_directed yes" : "set_child_directed no");
+    child_directed_ = child_directed;
+  }
+  bool child_directed() const { return child_directed_; }
   void initialize() override;
   void set_event_receiver(std::string object_name) override;
   void set_event_sink(EventSink sink) override { sink_ = std::move(sink); }
@@ -96,12 +101,18 @@ class FakeAppLovin final : public ads::AppLovin {
   std::string receiver_;
   EventSink sink_;
   std::vector<std::string> outbox_;
+  bool child_directed_ = false;
 };
 
 class FakeVelto final : public ads::Velto {
  public:
   using Velto::is_ready;
   using Velto::show;
+  void set_child_directed(bool child_directed) override {
+    calls_.push_back(child_directed ? "set_child_directed yes" : "set_child_directed no");
+    child_directed_ = child_directed;
+  }
+  bool child_directed() const { return child_directed_; }
   void initialize(const std::string& game_id) override;
   bool is_ready(std::string_view placement) const override;
   void show(std::string_view placement, ResultCallback on_result) override;
@@ -123,6 +134,7 @@ class FakeVelto final : public ads::Velto {
   std::string game_id_;
   std::optional<ResultCallback> pending_;
   std::vector<std::function<void()>> outbox_;
+  bool child_directed_ = false;
 };
 
 }  // namespace services::fakes

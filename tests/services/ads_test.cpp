@@ -448,3 +448,31 @@ TEST(TestAdNetworks, ListenerReplacingItsAdWhileRunningIsSafe) {
 
 }  // namespace
 }  // namespace services
+
+namespace services {
+namespace {
+
+TEST(DesktopAds, AppLovinAndVeltoMarkTheirLoadsChildDirectedOnceAsked) {
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "marked" : "unmarked");
+    engine::log::Capture log;
+    testing::AdsWorld world;
+    world.s().applovin().set_child_directed(marked);
+    world.s().applovin().set_sdk_key("key");
+    world.s().applovin().initialize();
+    world.s().applovin().preload_interstitial();
+    world.s().applovin().load_rewarded_interstitial();
+    world.s().velto().set_child_directed(marked);
+    world.s().velto().initialize("game");
+    const std::string mark = marked ? "(child-directed: yes)" : "(child-directed: no)";
+    EXPECT_EQ(log.count(engine::log::Level::info, "AppLovin test network: loading a test"), 2);
+    EXPECT_EQ(log.count(engine::log::Level::info, "Velto test network: loading a test"), 2);
+    for (const auto& line : log.lines())
+      if (line.message.find("test network: loading a test") != std::string::npos) {
+        EXPECT_NE(line.message.find(mark), std::string::npos) << line.message;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace services

@@ -55,7 +55,9 @@ TEST(RemoteSettings, DefaultsUntilArrivalThenValuesAndListeners) {
   EXPECT_EQ(remote.get_string("admobBanner", "field"), "ca-b");
   EXPECT_EQ(remote.get_int("neg", 0), -2147483648);
   EXPECT_EQ(remote.get_int("big", 5), 5);  // beyond 32 bits
-  EXPECT_EQ(remote.get_int("rewarded_ads_sequence", 3), 3);  // absent: the default, no warning
+  EXPECT_EQ(remote.get_int("rewarded_ads_sequence", 3), 3);  // absent: the default, one warning
+  EXPECT_EQ(remote.get_int("rewarded_ads_sequence", 3), 3);
+  EXPECT_EQ(log.count(Level::warning, "\"rewarded_ads_sequence\" is not set remotely"), 1);
 
   // A listener added after the fetch ended still hears it, at the next update; removed ones do not.
   bool late = false;

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/core/Project.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -42,6 +43,7 @@ Harness::Harness(const HarnessOptions& options) {
   engine::register_anim_types();
   engine::register_audio_types();
   engine::register_physics_types();
+  engine::register_media_types();
   engine::World::get().clear();
   engine::SceneLoader::clear_prefabs();
   engine::SceneManager::reset();
@@ -57,6 +59,7 @@ Harness::Harness(const HarnessOptions& options) {
     engine::RendererOptions ro;
     ro.headless = true;
     ro.headless_window_size = options.window;
+    ro.draw_on_demand = options.draw_on_demand;
     if (renderer_->init(ro)) engine::ui::set_renderer(renderer_.get());
     else ADD_FAILURE() << "the offscreen renderer did not start";
   }

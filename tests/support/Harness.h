@@ -27,6 +27,7 @@ struct HarnessOptions {
   std::filesystem::path content;   // defaults to the project's content/ folder
   bool render = false;             // draw every frame offscreen (capture() reads it)
   glm::ivec2 window{0, 0};         // offscreen window to letterbox into; (0, 0): 1920 x 1080
+  bool draw_on_demand = false;     // with render: record frames, rasterise only when captured (as headless runs do)
 };
 
 class Harness {

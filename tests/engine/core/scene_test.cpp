@@ -82,6 +82,23 @@ TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_EQ(SceneManager::active_scene_name(), "second");
 }
 
+TEST_F(Scenes, AssetsAreReleasedAtTheEndOfASceneChangesFrameAndOfTheNext) {
+  ASSERT_TRUE(h.load_scene("first"));
+  h.frames(2);  // the releases of that first change
+  int released = 0;
+  const int id = SceneManager::add_asset_release([&] { ++released; });
+  h.frames(3);
+  EXPECT_EQ(released, 0);  // nothing changed
+  SceneManager::load_scene("second");
+  h.frame();
+  EXPECT_EQ(released, 1);
+  h.frame();
+  EXPECT_EQ(released, 2);  // the new scene drawn once: the old one's pictures can go now
+  h.frames(3);
+  EXPECT_EQ(released, 2);
+  SceneManager::remove_asset_release(id);
+}
+
 TEST_F(Scenes, ReleasingUnusedAssetsIsAwaitable) {
   int released = 0;
   const int id = SceneManager::add_asset_release([&] { ++released; });

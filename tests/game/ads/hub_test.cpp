@@ -9,7 +9,7 @@ using services::fakes::LoadAnswer;
 
 namespace {
 
-TEST_F(AdsTest, StartUpLoadsTheInterstitialAndTheRewardedVideoChildDirectedAndTheBannerPlain) {
+TEST_F(AdsTest, StartUpLoadsTheInterstitialTheRewardedVideoAndTheBannerChildDirected) {
   start();
   EXPECT_TRUE(h.log().contains("Initialized Admobe here "));
   EXPECT_EQ(admob_calls("interstitial load test-inter child-directed"), 1);
@@ -17,7 +17,7 @@ TEST_F(AdsTest, StartUpLoadsTheInterstitialAndTheRewardedVideoChildDirectedAndTh
   h.advance(1.1);  // the banner sequence waits a second, then requests the banner
   EXPECT_TRUE(h.log().contains("showbanner is matched in  IntitializeAdmobAds_Kiv"));
   EXPECT_EQ(admob_calls("banner create test-banner standard bottom"), 1);
-  EXPECT_EQ(admob_calls("banner load child-directed"), 0);
+  EXPECT_EQ(admob_calls("banner load test-banner child-directed"), 1);
   EXPECT_TRUE(h.admob->banner_visible());
   EXPECT_TRUE(engine::SceneObject::find("AdsManager")->set() == engine::ObjectSet::persistent);
 }

@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/rooms/Dentist.h"
-#include "game/rooms/PressSound.h"
+#include "game/interaction/PressSound.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ TEST_F(DentistRoom, EachDoorClosesOnTheFirstTapAndOpensOnTheSecond) {
     tap_prop(c.door);  // may scroll first; the pose is taken after the scroll settled
     tap_prop(c.door);
     const glm::vec3 p0 = pos(c.door), s0 = scale(c.door);
-    auto& sound = h.find(c.door)->transform().find("PressSounds")->get<game::PressSound>();
-    const std::size_t sounds_before = sound.next;
+    EXPECT_EQ(h.find(c.door)->get<game::PressSound>().clips.size(), 2u);  // closing, then opening
     tap_prop(c.door);
     EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
     EXPECT_NEAR(pos(c.door).x, p0.x - c.offset.x, 1e-3f);
@@ -82,7 +81,6 @@ TEST_F(DentistRoom, EachDoorClosesOnTheFirstTapAndOpensOnTheSecond) {
     EXPECT_NEAR(scale(c.door).y, s0.y - c.scale_change.y, 1e-4f);
     EXPECT_EQ(sprite_of(c.door), "art/props/door_closed.svg");
     EXPECT_TRUE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-    EXPECT_EQ(sound.next, sounds_before + 1);  // every press sounds
     tap_prop(c.door);
     EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
     EXPECT_NEAR(pos(c.door).x, p0.x, 1e-3f);

@@ -26,6 +26,7 @@ class Flow : public ::testing::Test {
   }
   void to_selection() {
     to_main_menu();
+    h.tap("CloseGDPRPanel");  // the consent panel greets a first start
     h.tap("Play");
     h.frame();
     ASSERT_EQ(SceneManager::active_scene_name(), "Selection");
@@ -47,7 +48,7 @@ TEST_F(Flow, TheSplashFillsItsBarAndHandsOverAtFourSeconds) {
 TEST_F(Flow, MainMenuLeavesFallOnBothSidesBehindTheButtons) {
   to_main_menu();
   h.advance(2.6);
-  auto leaves = engine::SceneObject::find("Canvas")->transform().children();
+  auto leaves = engine::SceneObject::find("Leaves")->transform().children();
   int count = 0;
   for (auto* c : leaves)
     if (c->name() == "Leaf(Clone)" || c->name() == "Leaf") {
@@ -57,9 +58,15 @@ TEST_F(Flow, MainMenuLeavesFallOnBothSidesBehindTheButtons) {
       EXPECT_TRUE((x >= -7.01f && x <= -5.99f) || (x >= 5.99f && x <= 7.01f)) << x;
     }
   EXPECT_EQ(count, 2);
+  // They are drawn in front of the full-screen background (painter's order inside the canvas)
+  // and behind the title and the buttons.
+  const auto* leaves_layer = engine::SceneObject::find("Leaves");
+  EXPECT_GT(leaves_layer->transform().sibling_index(), h.find("Background")->transform().sibling_index());
+  EXPECT_EQ(leaves_layer->parent(), h.find("Background")->parent());
+  EXPECT_LT(leaves_layer->transform().sibling_index(), h.find("Play")->transform().sibling_index());
   h.advance(3.1);  // each is gone 3 s after it came
   int left = 0;
-  for (auto* c : engine::SceneObject::find("Canvas")->transform().children()) left += c->name().rfind("Leaf", 0) == 0;
+  for (auto* c : engine::SceneObject::find("Leaves")->transform().children()) left += c->name().rfind("Leaf", 0) == 0;
   EXPECT_LE(left, 4);
 }
 
@@ -118,6 +125,8 @@ TEST_F(Flow, RoomsReachedDirectlyAndTheEatingSceneByIndex) {
     h.tap("Back");
     h.frame();
     ASSERT_EQ(SceneManager::active_scene_name(), "Selection");
+    h.frame();
+    if (h.find("RatingPanel")) h.tap("HideAllPanel");  // the rating panel on the third visit
   }
   EXPECT_EQ(SceneManager::active_build_index(), 2);
   EXPECT_EQ(engine::Project::scene_index("Eating"), 4);

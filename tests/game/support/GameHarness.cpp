@@ -7,7 +7,9 @@
 
 namespace testing_support {
 
-GameHarness::GameHarness(std::filesystem::path content) : Harness(std::move(content)) {
+GameHarness::GameHarness(std::filesystem::path content) : GameHarness(HarnessOptions{std::move(content)}) {}
+
+GameHarness::GameHarness(const HarnessOptions& options) : Harness(options) {
   game::register_all();
   game::reset_class_state();
   services::Services::Overrides o;

@@ -14,6 +14,7 @@ namespace testing_support {
 class GameHarness : public Harness {
  public:
   explicit GameHarness(std::filesystem::path content = {});
+  explicit GameHarness(const HarnessOptions& options);
   ~GameHarness();
 
   services::fakes::FakeAdMob* admob = nullptr;

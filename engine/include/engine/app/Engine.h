@@ -21,6 +21,7 @@ struct EngineOptions {
   int window_height = 720;
   bool fullscreen = false;
   glm::ivec2 offscreen_window{0, 0};  // headless: letterbox into this size; (0, 0) draws 1920 x 1080
+  bool draw_every_frame = false;      // headless: rasterise every frame, not only captured ones
   std::optional<std::uint64_t> seed;
 };
 

@@ -34,7 +34,13 @@ class Audio {
   // Chooses the backend: silent when headless, else SDL_mixer on the default device, silent
   // (after a warning) when none opens. Calling it again replaces the backend: every voice stops
   // and clips load again when next played. Before any init a silent backend is used.
+  // Windowed, the device opens on a worker thread: init returns at once, the silent backend
+  // plays meanwhile, and the first frame after the device is open switches to it (music that was
+  // asked for carries on); a device that cannot open leaves the silent backend in place.
   static void init(bool headless);
+  // True while the device is still opening; wait_until_open() blocks until it is done.
+  static bool opening();
+  static void wait_until_open();
   // Stops every sound and closes the device (the silent backend takes over).
   static void shutdown();
   static AudioBackend& backend();

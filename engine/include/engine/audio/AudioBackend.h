@@ -58,7 +58,7 @@ class AudioBackend {
 inline constexpr int kMaxVoices = 256;
 
 // The backend for this run: silent when headless; otherwise SDL_mixer on the default device, or
-// silent (after a warning) when no device can be opened.
-std::unique_ptr<AudioBackend> create_audio_backend(bool headless);
+// silent (after a warning) when no device can be opened, or null then with `fall_back_to_silent` off.
+std::unique_ptr<AudioBackend> create_audio_backend(bool headless, bool fall_back_to_silent = true);
 
 }  // namespace engine

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class SceneObject;
 
 // Progress of an asynchronous load or release; poll it or await it with until().
 class AsyncOperation {
@@ -35,7 +38,8 @@ class SceneManager {
   // Builds the scene over the next frames; activation waits for allow_scene_activation.
   static std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name);
   static std::shared_ptr<AsyncOperation> load_scene_async(int build_index);
-  // Frees cached assets no longer drawn (sprites, sounds); done at the end of the frame.
+  // Frees cached assets no longer drawn (sprites, sounds); done at the end of the frame. Every
+  // scene change does it too, at the end of that frame and the next.
   static std::shared_ptr<AsyncOperation> unload_unused_assets();
   // Adds a cache release run by unload_unused_assets(); returns an id for remove_asset_release.
   static int add_asset_release(std::function<void()> release);
@@ -44,8 +48,17 @@ class SceneManager {
   // Loads now, outside a frame (start-up and tests). Returns false when the scene failed to load.
   static bool load_now(std::string_view name);
 
+  // Roots of a scene that is loaded and waits for allow_scene_activation (empty when none), for
+  // warming its pictures ahead.
+  static std::vector<SceneObject*> held_scene_roots();
+
   static const std::string& active_scene_name();
   static int active_build_index();
+  // Off (the default, and after reset()): an asynchronous load reads its file inside the next
+  // frame, so progress and activation fall on the same frames on every run. On (windowed play):
+  // the file is read on a worker thread while frames go on.
+  static void set_background_reads(bool on);
+
   // Called once a frame by the world (end-of-frame phase): performs pending loads.
   static void process();
   static void reset();

@@ -38,6 +38,9 @@ struct RendererOptions {
   // software drawing, and free of its faults with quarter turns and huge quads). Off draws
   // through SDL's calls as on a GPU (tests check that path with it).
   bool own_software_rasteriser = true;
+  // Draw calls are recorded every frame but rasterised only when a frame is captured (headless
+  // runs where nobody looks); off: every frame is rasterised when it ends.
+  bool draw_on_demand = false;
 };
 
 // A rect in window units (origin top left, y down): where the logical frame is shown.
@@ -64,8 +67,18 @@ class Renderer {
 
   // Starts a frame cleared to `clear` (the letterbox bars are always black).
   void begin_frame(Color clear);
-  // Shows the frame (presents the window).
+  // Ends the frame: rasterises it (only where it differs from the frame before) and shows
+  // what changed; a frame equal to the one shown is neither drawn nor presented. Drawing on
+  // demand, this only keeps the recording for a later capture.
   void end_frame();
+  // Forgets what the frame holds: the next frame (or capture) is drawn whole, from scratch.
+  void invalidate();
+  // How the frame reaches the screen: "offscreen", "window surface" (own rasteriser, no GPU
+  // renderer), "software renderer" or "accelerated".
+  std::string_view path() const;
+  // True when presenting waits for the display's refresh (an accelerated window); otherwise the
+  // frame loop paces itself.
+  bool vsync() const;
 
   // The window size in window units (screen points), or the offscreen window's pixels.
   glm::ivec2 window_size() const;
@@ -87,6 +100,13 @@ class Renderer {
   // aspect inside the rect, centred. An invalid sprite draws nothing.
   void draw_sprite(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                    Color colour = Color::white(), float fill_amount = 1.0f, bool preserve_aspect = false);
+  // Makes (and marks as drawn) the texture draw_sprite would use for these arguments, drawing
+  // nothing: pictures of a scene about to show are rasterised ahead. Returns the bytes of the
+  // texture it made (0 when it was there already or cannot be made).
+  std::size_t warm(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                   float fill_amount = 1.0f, bool preserve_aspect = false);
+  // True when frames are only rasterised on capture (RendererOptions::draw_on_demand).
+  bool draws_on_demand() const;
   // Fills the rect with `colour` (alpha blends).
   void draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour);
   // Draws UTF-8 text inside the rect in DejaVu Sans; `style.font_size` is in canvas (local) units.
@@ -94,7 +114,8 @@ class Renderer {
   void draw_text(std::string_view utf8, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                  const TextStyle& style, Color colour = Color::black());
 
-  // The logical frame drawn so far (or the last one shown): 1920 x 1080 RGB, top row first.
+  // The logical frame drawn so far (or the last one shown): 1920 x 1080 RGB, top row first,
+  // always whole and current (a frame recorded but not yet rasterised is rasterised first).
   // Empty (and logged) when there is no renderer.
   Image capture() const;
   // The same into an existing image, reusing its buffer; false when there is no renderer.
@@ -108,6 +129,9 @@ class Renderer {
     int sprite_rasterisations = 0;
     int text_textures = 0;
     int text_renders = 0;
+    int frames_rasterised = 0;     // flushes that drew anything
+    long long pixels_redrawn = 0;  // logical pixels cleared and redrawn, summed
+    int presents = 0;              // frames shown in the window (or offscreen window)
   };
   Stats stats() const;
 

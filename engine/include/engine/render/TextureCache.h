@@ -13,6 +13,9 @@
 struct SDL_Renderer;
 
 namespace engine {
+namespace render_detail {
+struct CacheAccess;
+}
 
 class TextureCache {
  public:
@@ -39,7 +42,8 @@ class TextureCache {
   // generated pictures). It starts transparent; its texture lives while any handle to it does.
   Sprite create_dynamic(std::string_view name, int width, int height);
   // Replaces a dynamic sprite's pixels: RGBA bytes, `pitch` bytes a row, top row first.
-  // Returns false (and logs) for a sprite that is not dynamic or a null buffer.
+  // Returns false (and logs) for a sprite that is not dynamic or a null buffer. Without a renderer
+  // nothing is drawn, so the pixels are dropped and it returns true.
   bool update_pixels(const Sprite& sprite, const std::uint8_t* rgba, int pitch);
 
   // Frees the textures not drawn since the previous call (the scene manager calls it on scene changes).
@@ -55,6 +59,7 @@ class TextureCache {
 
  private:
   friend class Renderer;
+  friend struct render_detail::CacheAccess;
   // Where textures are made (`own_raster`: kept in memory for the engine's software
   // rasteriser instead); detaching frees every texture.
   void attach(SDL_Renderer* renderer, bool own_raster);

@@ -22,6 +22,13 @@ class Canvas : public Behaviour {
   bool override_sorting = false;   // a nested canvas: use its own sorting_order instead of its parent's
   float plane_distance = 100;      // world distance in front of the camera (screen_space_camera)
 
+  Canvas();
+  ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  // Places every active root canvas at its camera (the engine does it twice a frame).
+  static void follow_all_cameras();
+
   // The canvas that decides where this one is shown: the topmost canvas above it, or itself.
   Canvas* root_canvas();
   bool is_root();

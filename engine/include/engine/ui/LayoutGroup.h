@@ -19,6 +19,11 @@ class LayoutGroup : public Behaviour {
   Alignment child_alignment = Alignment::upper_left;  // where the stack sits when it does not fill the rect
   bool fit_content = false;  // grow or shrink this rect along the stacking direction to fit the stack
 
+  LayoutGroup();
+  ~LayoutGroup() override;
+  LayoutGroup(const LayoutGroup&) = delete;
+  LayoutGroup& operator=(const LayoutGroup&) = delete;
+
   // Places the children now (inner groups first when called through rebuild_all).
   void rebuild();
   // Lays out every active group, innermost first.

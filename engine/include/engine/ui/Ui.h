@@ -13,5 +13,7 @@ void prepare_frame();
 // Draws one frame: cameras in depth order clear (or not), then their canvases and world sprites
 // in sorting order; presents it.
 void render_frame(Renderer& renderer);
+// Rasterises ahead, a little each frame, the pictures of a loaded scene that waits to be shown.
+void warm_held_scene(Renderer& renderer);
 
 }  // namespace engine::ui

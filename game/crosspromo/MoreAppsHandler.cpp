@@ -1,0 +1,90 @@
+#include "game/crosspromo/MoreAppsHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/crosspromo/ItemLoader.h"
+#include "game/crosspromo/MoreAppsScrollController.h"
+#include "game/crosspromo/PromoLinks.h"
+#include "game/crosspromo/PromoStart.h"
+#include "game/crosspromo/Utils.h"
+
+namespace game {
+
+using Mirelo::MoreAppsPage::ItemLoader;
+using Mirelo::MoreAppsPage::MoreAppsScrollController;
+
+bool MoreAppsHandler::_updatesChecked = false;
+
+void MoreAppsHandler::reflect(engine::TypeBuilder<MoreAppsHandler>& t) {
+  t.field("SplashLoadCrossPromotion", &MoreAppsHandler::SplashLoadCrossPromotion)
+      .field("logOn", &MoreAppsHandler::logOn)
+      .field("_moreAppsBtn", &MoreAppsHandler::_moreAppsBtn);
+}
+
+void MoreAppsHandler::start() {
+  refresh_.loader = SplashLoadCrossPromotion;
+  refresh_.logOn = logOn;
+  refresh_.configFileUrl.clear();
+  loadStaticItems();
+  crosspromo::start_refresh(refresh_, *this, [this] { checkForUpdates(); }, [this](bool force) { return updateUI(force); },
+                            false);
+}
+
+void MoreAppsHandler::loadStaticItems() {
+  ItemLoader* loader = object().get_component<ItemLoader>();
+  if (!loader) return;
+  MoreAppsScrollController* page = object().get_component<MoreAppsScrollController>();
+  const std::string own = crosspromo::own_package_id();
+  if (page)
+    for (const auto& e : loader->AndroidApps)
+      if (e.AppId != own) page->AddItem(ItemContainer{e.AppIcon, e.AppName, getBtnAction(e.AppId)});
+  engine::destroy(loader, 0.1f);
+}
+
+void MoreAppsHandler::loadConfig() { refresh_.loadConfig(); }
+
+void MoreAppsHandler::checkForUpdates() {
+  _updatesChecked = true;
+  start_routine(refresh_.DownloadJsonDescriptor([this](bool force) { return updateUI(force); }), "DownloadJsonDescriptor");
+}
+
+engine::Routine<> MoreAppsHandler::updateMoreAppsPage(std::string text) {
+  crosspromo::PromoRefresh::UpdateUi redraw = [this](bool force) { return updateUI(force); };
+  co_await refresh_.descriptor_update(std::move(text), redraw);
+}
+
+engine::Routine<> MoreAppsHandler::updateUI(bool forceReplace) {
+  if (!refresh_._currentDesc) {
+    engine::log::error(refresh_.message("desciptor is NULL"));
+    co_return;
+  }
+  const std::vector<AppItem> items = refresh_._currentDesc->Items;
+  const std::string own = crosspromo::own_package_id();
+  bool cleared = false;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    if (forceReplace || !crosspromo::file_exists(refresh_.picture_file(i))) {
+      const bool ok = co_await refresh_.downloadImage(i);
+      if (!ok) {
+        engine::log::error(refresh_.message("Failded to load image"));
+        continue;
+      }
+    }
+    if (SplashLoadCrossPromotion || items[static_cast<std::size_t>(i)].Id == own) continue;
+    MoreAppsScrollController* page = object().get_component<MoreAppsScrollController>();
+    if (!page) continue;
+    // The configured rows stay until the first downloaded app takes their place.
+    if (!cleared) {
+      page->ClearList();
+      cleared = true;
+    }
+    page->AddItem(ItemContainer{Mirelo::MoreAppsPage::Utils::GetSprite(i), items[static_cast<std::size_t>(i)].AppTitle,
+                                getBtnAction(items[static_cast<std::size_t>(i)].Id)});
+  }
+  if (!SplashLoadCrossPromotion && !forceReplace && !_updatesChecked) checkForUpdates();
+}
+
+std::function<void()> MoreAppsHandler::getBtnAction(const std::string& app_id) { return crosspromo::store_action(app_id); }
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/sharing/LocalClock.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "engine/app/Config.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace game {
+namespace {
+
+WallClock& test_clock() {
+  static WallClock clock;
+  return clock;
+}
+
+// The configured start, read once; nullopt when none (or a bad one, logged once).
+std::optional<WallTime> configured_start() {
+  static bool read = false;
+  static std::optional<WallTime> start;
+  if (read) return start;
+  read = true;
+  const auto& section = engine::Config::section("clock");
+  const auto it = section.find("start");
+  if (it == section.end()) return start;
+  const auto local = it->is_string() ? parse_local(it->get<std::string>()) : std::nullopt;
+  if (!local) {
+    engine::log::error("Config: clock.start must be a local time \"YYYY-MM-DD HH:MM:SS\"; the system clock is used");
+    return start;
+  }
+  start = from_local(*local);
+  return start;
+}
+
+}  // namespace
+
+WallTime local_now() {
+  if (test_clock()) return test_clock()();
+  if (const auto start = configured_start()) {
+    const auto run = std::chrono::duration<double>(engine::Time::unscaled_time());
+    return *start + std::chrono::duration_cast<std::chrono::system_clock::duration>(run);
+  }
+  return std::chrono::system_clock::now();
+}
+
+void set_wall_clock(WallClock clock) { test_clock() = std::move(clock); }
+
+LocalDateTime to_local(WallTime t) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+WallTime from_local(const LocalDateTime& local) {
+  std::tm tm{};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+std::string format_local(WallTime t) {
+  const LocalDateTime l = to_local(t);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", l.year, l.month, l.day, l.hour, l.minute, l.second);
+}
+
+std::optional<LocalDateTime> parse_local(std::string_view text) {
+  LocalDateTime l;
+  char tail = 0;
+  const std::string s(text);
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &l.year, &l.month, &l.day, &l.hour, &l.minute, &l.second,
+                  &tail) != 6)
+    return std::nullopt;
+  const bool ok = l.year >= 1970 && l.year <= 9999 && l.month >= 1 && l.month <= 12 && l.day >= 1 && l.day <= 31 &&
+                  l.hour >= 0 && l.hour <= 23 && l.minute >= 0 && l.minute <= 59 && l.second >= 0 && l.second <= 60;
+  if (!ok) return std::nullopt;
+  return l;
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The parental gate: before the game opens anything outside itself (a store page, a web page),
+// a grown-up types the answer to a sum shown in digits ("14 + 7"). A young child cannot pass it by
+// chance: two right digits and OK are needed, and one wrong answer, a tap beside the card, the
+// close button, the back key or a scene change closes the gate with nothing opened.
+//
+// Callers use ask(); the gate draws itself on its own persistent canvas above every scene (made
+// from content/prefabs/parental_gate.json the first time when the splash did not bring one).
+// `--config` can switch it off for tests and scripts: {"ParentalGate": {"enabled": false}}.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class ParentalGate : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SceneObject> panel;       // shown while the gate is open
+  engine::Ref<engine::ui::Text> question;       // "14 + 7 = ?"
+  engine::Ref<engine::ui::Text> answer;         // the digits typed so far
+
+  static engine::Ref<ParentalGate> instance;
+
+  // Runs `on_pass` once a grown-up has answered (at once when the gate is switched off); a failed
+  // or cancelled gate never runs it. `on_pass` runs later, on the main loop: capture Refs, not
+  // raw pointers. A second ask while the gate is open replaces the first one's action.
+  static void ask(std::function<void()> on_pass);
+  // False only when --config switched the gate off.
+  static bool enabled();
+  static bool is_open();
+  // True while the gate is open or closed in this frame: the back key then belongs to the gate.
+  static bool holds_back_key();
+
+  static void reflect(engine::TypeBuilder<ParentalGate>& t);
+  void awake() override;
+  void update() override;
+  void on_destroy() override;
+
+  // Keypad and buttons of the gate.
+  void Digit(int digit);
+  void Clear();
+  void Submit();
+  void Cancel();
+
+  // The expected answer (tests and scripted plays read it like a grown-up reads the card).
+  int expected_answer() const { return first_ + second_; }
+  static void reset();
+
+ private:
+  void open(std::function<void()> on_pass);
+  void close(const char* why);
+  void show_typed();
+
+  std::function<void()> pending_;
+  std::string typed_;
+  std::string scene_;
+  int first_ = 0;
+  int second_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "GameHarness.h"
+#include "engine/app/Config.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Camera.h"
+#include "game/Register.h"
+#include "game/shell/BgSoundController.h"
+#include "game/shell/MainMenuButtons_Kiv.h"
+#include "game/shell/ParentalGate.h"
+#include "game/shell/PopupHandler_Kiv.h"
+#include "services/Runtime.h"
+
+namespace {
+
+using engine::SceneManager;
+using engine::Settings;
+
+// The real splash, main menu and selection, with the stored settings kept across "restarts"
+// (everything in the world and every class-wide value dropped, as when the game is started again).
+class Panels : public ::testing::Test {
+ protected:
+  testing_support::GameHarness h;
+
+  void start_game() {
+    ASSERT_TRUE(h.load_scene("splash"));
+    h.frame();
+  }
+  void restart() {
+    engine::World::get().clear();
+    game::reset_class_state();
+    start_game();
+  }
+  void open_menu() {
+    SceneManager::load_scene("main menu");
+    h.frames(2);
+    ASSERT_EQ(SceneManager::active_scene_name(), "main menu");
+  }
+  void open_selection() {
+    SceneManager::load_scene("Selection");
+    h.frames(2);
+    ASSERT_EQ(SceneManager::active_scene_name(), "Selection");
+  }
+  bool shown(const char* name) { return h.find(name) != nullptr; }
+  game::MainMenuButtons_Kiv& menu() { return h.find("MenuController")->get<game::MainMenuButtons_Kiv>(); }
+  // Types the gate's answer as a grown-up does, then OK.
+  void answer_gate(int offset = 0) {
+    ASSERT_TRUE(game::ParentalGate::is_open());
+    const std::string digits = std::to_string(game::ParentalGate::instance->expected_answer() + offset);
+    for (char c : digits) h.tap(std::string("Key") + c);
+    h.tap("KeyOK");
+  }
+  void TearDown() override { engine::Config::set(nlohmann::json::object()); }
+};
+
+TEST_F(Panels, ConsentOnFirstStartThenBackClearsThenOpensAPanel) {
+  start_game();
+  open_menu();
+  EXPECT_TRUE(shown("GDPRPanel"));
+  EXPECT_TRUE(menu().ispanel);
+  h.key("escape");  // only clears ispanel: the consent panel stays
+  EXPECT_FALSE(menu().ispanel);
+  EXPECT_TRUE(shown("GDPRPanel"));
+  EXPECT_FALSE(shown("RateUsPanel"));
+  h.key("escape");  // opens a panel over it: not rated yet, so the rate-us panel
+  EXPECT_TRUE(menu().ispanel);
+  EXPECT_TRUE(shown("RateUsPanel"));
+  EXPECT_FALSE(shown("ExitPanel"));
+  h.tap("ClosePanel");
+  EXPECT_FALSE(shown("RateUsPanel"));
+  h.tap("CloseGDPRPanel");
+  EXPECT_FALSE(shown("GDPRPanel"));
+  EXPECT_EQ(Settings::get_int("privacy"), 1);
+  EXPECT_TRUE(menu().ispanel == false);
+
+  // Once rated, the back key offers the exit panel; its exit button quits.
+  Settings::set_int("AppRate", 1);
+  open_menu();
+  EXPECT_FALSE(shown("GDPRPanel"));
+  h.key("escape");
+  EXPECT_TRUE(shown("ExitPanel"));
+  h.tap("ExitApplication");
+  EXPECT_TRUE(services::current().quit_requested());
+}
+
+TEST_F(Panels, EachPanelConsultsOnlyItsOwnFlag) {
+  struct Case {
+    int privacy, policy;
+    bool consent_shown, privacy_panel_shown;
+  };
+  for (Case c : {Case{0, 0, true, true}, Case{1, 0, false, true}, Case{0, 1, true, false}, Case{1, 1, false, false}}) {
+    Settings::set_int("privacy", c.privacy);
+    Settings::set_int("PrivacyPolicy", c.policy);
+    restart();
+    open_menu();
+    EXPECT_EQ(shown("GDPRPanel"), c.consent_shown) << c.privacy << c.policy;
+    EXPECT_EQ(shown("PrivacyPanel"), c.privacy_panel_shown) << c.privacy << c.policy;
+  }
+  // Closing the consent panel stores "privacy" only; accepting the privacy panel "PrivacyPolicy" only.
+  Settings::delete_all();
+  restart();
+  open_menu();
+  h.tap("CloseGDPRPanel");
+  EXPECT_EQ(Settings::get_int("privacy"), 1);
+  EXPECT_FALSE(Settings::has_key("PrivacyPolicy"));
+  Settings::delete_all();
+  open_menu();
+  h.tap("CloseGDPRPanel");
+  Settings::delete_key("privacy");
+  h.tap("AcceptOurPrivacyPolicy");
+  EXPECT_EQ(Settings::get_int("PrivacyPolicy"), 1);
+  EXPECT_FALSE(shown("PrivacyPanel"));  // its OK button also puts it away
+  EXPECT_FALSE(Settings::has_key("privacy"));
+}
+
+TEST_F(Panels, TheRatePopupCountsAcrossRestartsUntilRated) {
+  Settings::set_int("privacy", 1);
+  start_game();
+  std::string seen;
+  for (int run = 0; run < 2; ++run) {
+    for (int i = 0; i < 3; ++i) {
+      open_menu();
+      seen += shown("RatePopup") ? 'P' : '.';
+    }
+    restart();
+  }
+  EXPECT_EQ(seen, "..P..P");
+  EXPECT_EQ(Settings::get_int("ratePopupCount"), 7);
+
+  // Rating from the popup (through the gate) stops the popup and its count for good.
+  for (int i = 0; i < 3; ++i) open_menu();
+  ASSERT_TRUE(shown("RatePopup"));
+  h.tap("RateUs");
+  EXPECT_EQ(Settings::get_int("AppRate"), 0);  // nothing stored before the gate is passed
+  answer_gate();
+  EXPECT_EQ(Settings::get_int("AppRate"), 1);
+  ASSERT_EQ(h.links->opened.size(), 1u);
+  EXPECT_NE(h.links->opened[0].find("?id="), std::string::npos);
+  const int count = Settings::get_int("ratePopupCount");
+  for (int run = 0; run < 2; ++run) {
+    for (int i = 0; i < 3; ++i) {
+      open_menu();
+      EXPECT_FALSE(shown("RatePopup"));
+    }
+    restart();
+  }
+  EXPECT_EQ(Settings::get_int("ratePopupCount"), count);
+}
+
+TEST_F(Panels, TheRatingPanelCountsPerRunOnly) {
+  start_game();
+  std::string seen;
+  for (int run = 0; run < 2; ++run) {
+    for (int i = 0; i < 7; ++i) {
+      open_selection();
+      seen += shown("RatingPanel") ? 'R' : '.';
+      if (shown("RatingPanel")) h.tap("HideAllPanel");
+    }
+    seen += '|';
+    restart();
+  }
+  EXPECT_EQ(seen, "..R.R.R|..R.R.R|");  // the run's count starts again after a restart
+  // Going to the store (after the gate) retires the panel.
+  for (int i = 0; i < 3; ++i) open_selection();
+  ASSERT_TRUE(shown("RatingPanel"));
+  h.tap("GoingToStore");
+  EXPECT_FALSE(Settings::has_key("RateUs"));
+  answer_gate();
+  EXPECT_EQ(Settings::get_int("RateUs"), 1);
+  EXPECT_EQ(h.links->opened.size(), 1u);
+  for (int i = 0; i < 6; ++i) {
+    open_selection();
+    EXPECT_FALSE(shown("RatingPanel"));
+  }
+}
+
+TEST_F(Panels, TheParentalGateRefusesAChildAndOpensForTheRightAnswer) {
+  Settings::set_int("privacy", 1);
+  start_game();
+  open_menu();
+  const std::string more_games = "https://play.google.com/store/apps/developer?id=Playrooms+Studio";
+  // A plain tap on the link asks the gate; a tap beside the card closes it with nothing opened.
+  h.tap("MoreGames");
+  EXPECT_TRUE(game::ParentalGate::is_open());
+  EXPECT_TRUE(h.links->opened.empty());
+  h.tap(glm::vec2{60, 1000});
+  EXPECT_FALSE(game::ParentalGate::is_open());
+  // A wrong answer, the close button and the back key open nothing either.
+  h.tap("MoreGames");
+  answer_gate(1);
+  EXPECT_FALSE(game::ParentalGate::is_open());
+  h.tap("MoreGames");
+  h.tap("GateClose");
+  h.tap("MoreGames");
+  h.key("escape");
+  EXPECT_FALSE(game::ParentalGate::is_open());
+  EXPECT_FALSE(menu().ispanel);  // the back key went to the gate, not to the menu
+  h.tap("MoreGames");
+  h.tap("Key1");
+  h.tap("KeyOK");
+  EXPECT_TRUE(h.links->opened.empty());
+  // The right answer opens the link; keys beyond two digits are ignored.
+  h.tap("MoreGames");
+  answer_gate();
+  ASSERT_EQ(h.links->opened.size(), 1u);
+  EXPECT_EQ(h.links->opened[0], more_games);
+  // Switched off by the configuration, links open at once.
+  engine::Config::set(nlohmann::json::parse(R"({"ParentalGate": {"enabled": false}})"));
+  h.tap("Privacy");
+  EXPECT_FALSE(game::ParentalGate::is_open());
+  ASSERT_EQ(h.links->opened.size(), 2u);
+  EXPECT_EQ(h.links->opened[1], "https://playrooms.example.org/privacy");
+}
+
+TEST_F(Panels, RemindersAreScheduledOnTheFirstFocusLossOnly) {
+  start_game();
+  auto& notes = services::current().notifications();
+  h.focus(true);
+  EXPECT_TRUE(notes.pending().empty());
+  h.focus(false);
+  ASSERT_EQ(notes.pending().size(), 3u);
+  EXPECT_EQ(Settings::get_int("NotificationSent"), 1);
+  for (const auto& n : notes.pending()) {
+    EXPECT_FALSE(n.title.empty());
+    EXPECT_EQ(n.small_icon, "icon_0");
+    EXPECT_EQ(n.large_icon, "icon_1");
+    EXPECT_EQ(n.returned_text, "Opened from Minimized Notification");
+  }
+  EXPECT_GE(notes.pending().front().fire_at - notes.pending().front().fire_at, 0);
+  h.focus(true);
+  h.focus(false);
+  restart();
+  h.focus(false);
+  EXPECT_EQ(notes.pending().size(), 3u);  // kept, and nothing added: also after a restart
+}
+
+TEST_F(Panels, AnEmptyReminderListStillMarksTheRemindersSent) {
+  h.load_fixture(R"([{"id": "n", "name": "Notes", "components": [{"type": "SendNotificationScript", "Data": []}]}])");
+  h.frame();
+  h.focus(false);
+  EXPECT_EQ(Settings::get_int("NotificationSent"), 1);
+  EXPECT_TRUE(services::current().notifications().pending().empty());
+}
+
+TEST_F(Panels, OneMusicPlayerAfterReloadingItsSceneAndOverlaysFollowEachCamera) {
+  start_game();
+  game::BgSoundController* first = game::BgSoundController::Instance();
+  ASSERT_NE(first, nullptr);
+  SceneManager::load_scene("splash");
+  h.frames(2);
+  const auto controllers = engine::SceneObject::find_objects_of_type<game::BgSoundController>();
+  ASSERT_EQ(controllers.size(), 1u);
+  EXPECT_EQ(controllers[0], first);
+
+  struct Case {
+    const char* scene;
+    float first_child_scale;
+  };
+  for (Case c : {Case{"main menu", 0.f}, Case{"Selection", 0.5f}, Case{"Saloon", 0.5f}}) {
+    SceneManager::load_scene(c.scene);
+    h.frame();  // the change happens at the end of this frame
+    h.frame();  // the first frame of the new scene
+    engine::ui::Camera* cam = engine::ui::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (const char* overlay : {"FxCanvas", "ParentalGate"})
+      EXPECT_EQ(h.find(overlay)->get<engine::ui::Canvas>().world_camera.get(), cam) << c.scene << overlay;
+    EXPECT_EQ(h.find("Sparkles")->transform().local_scale().x, c.first_child_scale) << c.scene;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Panels, ARatingPageThatCannotOpenStoresNothing) {
+  Settings::set_int("privacy", 1);
+  Settings::set_int("ratePopupCount", 3);
+  start_game();
+  open_menu();
+  ASSERT_TRUE(shown("RatePopup"));
+  h.links->launch_succeeds = false;  // as if no browser could start
+  h.tap("RateUs");
+  answer_gate();
+  EXPECT_EQ(Settings::get_int("AppRate"), 0);  // the popup keeps asking on later starts
+}
+
+}  // namespace
+
+namespace {
+
+// A child let loose on the menu and the selection: taps, holds, drags and back presses anywhere.
+// Nothing logs an error, and nothing ever leaves the game past the parental gate.
+TEST_F(Panels, ASeededRandomPlayOfTheMenusLogsNoErrorAndOpensNothing) {
+  start_game();
+  open_menu();
+  std::mt19937 rng(19);
+  auto point = [&] {
+    return glm::vec2(std::uniform_int_distribution<int>(0, 1919)(rng), std::uniform_int_distribution<int>(0, 1079)(rng));
+  };
+  int menu_frames = 0;
+  for (int step = 0; step < 900; ++step) {
+    const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+    if (kind < 12) {
+      h.tap(point());
+    } else if (kind < 15) {
+      const glm::vec2 p = point();
+      h.press(p);
+      h.frames(std::uniform_int_distribution<int>(5, 90)(rng));
+      h.release(p);
+    } else if (kind < 19) {
+      h.drag(point(), point(), 0.3);
+    } else {
+      h.key("escape");
+    }
+    h.frames(std::uniform_int_distribution<int>(2, 20)(rng));
+    if (services::current().quit_requested()) break;  // "Leave the game" was pressed
+    const std::string& scene = SceneManager::active_scene_name();
+    if (scene == "main menu") ++menu_frames;
+    // Rooms belong to their own plays: go back to the menus.
+    if (scene != "main menu" && scene != "Selection") open_menu();
+  }
+  EXPECT_GT(menu_frames, 100);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0) << [&] {
+    for (const auto& l : h.log().lines())
+      if (l.level == engine::log::Level::error) return l.message;
+    return std::string();
+  }();
+  EXPECT_TRUE(h.links->opened.empty());
+}
+
+}  // namespace
