@@ -77,8 +77,10 @@ class Script {
     wait(2.0);
     if (where == Section::middle) {
       step("{\"press\": " + point(1500, 900) + "}", 1.0 / 60);
-      for (int k = 1; k <= 30; ++k) step("{\"move\": " + point(1500 - 20 * k, 900) + "}", 1.0 / 60);
-      wait(0.5);  // held still: the room keeps no speed for after the release
+      for (int k = 1; k <= 120; ++k) step("{\"move\": " + point(1500 - 5 * k, 900) + "}", 1.0 / 60);
+      // The last step is one pixel back: the room keeps almost no speed for after the release.
+      step("{\"move\": " + point(899, 900) + "}", 1.0 / 60);
+      step("{\"move\": " + point(900, 900) + "}", 1.0 / 60);
       step("{\"release\": " + point(900, 900) + "}", 1.0 / 60);
       wait(1.0);
     }
@@ -99,6 +101,7 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string play(const Room& room, std::uint64_t seed, double random_seconds) {
   Script s(seed);
   s.wait(4.5);
+  s.tap(quoted("CloseGDPRPanel"));
   s.tap(quoted("Play"));
   s.wait(0.5);
   s.tap(quoted(room.button));
