@@ -73,7 +73,8 @@ class Script {
   // Swipes over the upper wall, where nothing is pressable, until the room rests at one end.
   void scroll_to(Section::Where where) {
     const bool to_right = where == Section::right_end;
-    for (int i = 0; i < 3; ++i) drag(point(to_right ? 1500 : 300, 900), point(to_right ? 300 : 1500, 900), 0.25);
+    // (Swipes keep clear of the home button at the top left and the achievements button at the right.)
+    for (int i = 0; i < 3; ++i) drag(point(to_right ? 1500 : 450, 900), point(to_right ? 300 : 1650, 900), 0.25);
     wait(2.0);
     if (where == Section::middle) {
       step("{\"press\": " + point(1500, 900) + "}", 1.0 / 60);
@@ -178,7 +179,7 @@ TEST_F(Run, TheDentistAndTheKitchenSurviveASeededPlay) {
                      {{Section::left_end, {"Door3", "Door4", "ChangeFrame1", "sink", "BathDoor23", "StandLamp"}, {}},
                       {Section::middle, {"Door1", "Door2", "AC", "Plant"}, {}},
                       {Section::right_end,
-                       {"Phone", "ChangeFrame2", "Coffee", "Bottle", "Curtain", "Curtain2", "AC", "Phone"},
+                       {"Phone", "ChangeFrame2", "Coffee", "Bottle", "Curtain", "Curtain2", "Phone", "Curtain"},
                        {"Toothbrush", "DentalMirror", "Drill", "Mask"}}}};
   const Room kitchen{"Room_Kitchen", "Kitchen",
                      {{Section::left_end,
