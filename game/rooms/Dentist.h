@@ -1,0 +1,76 @@
+#pragma once
+// The dentist's surgery: doors and a bathroom door, sink, tea, phone, standing lamp, plant, two
+// frames, air conditioner and bottle, plus its own two curtains that narrow and widen.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class Dentist : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SceneObject> Tea;
+  engine::Ref<engine::ui::Image> Cup;
+  engine::Sprite FillCup, EmptyCup;
+  engine::Ref<engine::SceneObject> StandLampParent;
+  engine::Sprite BottleFill, BottleEmpty;
+  engine::Sprite bathOpen23, bathClose23;
+  engine::Ref<engine::SceneObject> curtainParent;
+  engine::Sprite happy, sad;
+  engine::Ref<engine::SceneObject> curtains;
+  std::vector<engine::Sprite> frames1, frames2;
+  engine::Ref<engine::SceneObject> Door1Col, Door2Col, Door3Col, Door4Col;
+  engine::Sprite door1Open, door1Close;
+  engine::Sprite door3Open, door3Close;
+  // The scrolling room the props stand in: the bathroom door's fixed poses are taken in the room
+  // as it stands when the scene starts, so the door stays in its doorway when the room is scrolled.
+  engine::Ref<engine::SceneObject> room;
+
+  static void reflect(engine::TypeBuilder<Dentist>& t);
+  void start() override;
+
+  void Door1();
+  void Door2();
+  void Door3();
+  void Door4();
+  void BathDoor23();
+  void Door1n(engine::SceneObject* go);
+  void Door2n(engine::SceneObject* go);
+  void Door3n(engine::SceneObject* go);
+  void Door4n(engine::SceneObject* go);
+  void BathDoor23n(engine::SceneObject* go);
+  void sink();
+  void Coffee();
+  void Phone();
+  void StandLamp();
+  void Plant();
+  void ChangeFrame1();
+  void ChangeFrame2();
+  void AC();
+  void Bottle();
+  void Curtain();
+  void Curtain2();
+  void ToSelection();
+
+  engine::Routine<> chk();
+  engine::Routine<> sinkTimer(engine::SceneObject* go);
+  engine::Routine<> TeaComplete();
+  engine::Routine<> StopReceiver(engine::SceneObject* go);
+
+  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
+  bool standLight = false, isBottle = false, bathdoor23 = false, isAC = false, isCurtain = false;
+  bool isPlant = false, isSink = false, isCurtain2 = false;
+  bool door1 = false, door2 = false, door3 = false, door5 = false;
+
+ private:
+  glm::vec3 room_start_{0.f};
+  glm::vec3 room_shift() const;
+};
+
+}  // namespace game

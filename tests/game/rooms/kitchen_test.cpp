@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "dentist_kitchen_layout.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Project.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenSpace.h"
+#include "game/rooms/Kitchen.h"
+#include "game/rooms/ovenCollider.h"
+
+namespace {
+
+using engine::SceneObject;
+
+// The real kitchen, entered after the first scene made the persistent objects; props are pressed
+// by tapping them on screen and food is carried with the pointer.
+class KitchenRoom : public ::testing::Test {
+ protected:
+  testing_support::GameHarness h;
+  void SetUp() override {
+    engine::Random::seed(5);  // where the hidden stars appear
+    ASSERT_TRUE(h.load_scene("splash"));
+    engine::SceneManager::load_scene("Kitchen");
+    h.frames(3);
+    ASSERT_EQ(engine::SceneManager::active_scene_name(), "Kitchen");
+    h.advance(1.5);  // food and pans have settled on the counter and the rails
+    h.find("flying_star")->set_active(false);  // it crosses the room now and then, over any prop
+  }
+  game::Kitchen& kitchen() { return h.find("RoomController")->get<game::Kitchen>(); }
+  game::ovenCollider& zone() { return h.find("ovenCollider")->get<game::ovenCollider>(); }
+  std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
+  glm::vec2 screen(const char* name) {
+    auto p = engine::ui::screen_point_of(*h.find(name));
+    EXPECT_TRUE(p.has_value()) << name;
+    return p.value_or(glm::vec2(0));
+  }
+  // Swipes the wall until `name` is on screen.
+  void show(const char* name) {
+    for (int i = 0; i < 6; ++i) {
+      const glm::vec2 p = screen(name);
+      if (p.x > 150 && p.x < 1770) return;
+      const float dx = p.x < 150 ? 700.f : -700.f;
+      h.drag(glm::vec2(960.f - dx / 2, 60.f), glm::vec2(960.f + dx / 2, 60.f), 0.6);
+      h.advance(1.5);
+    }
+  }
+  void tap_prop(const char* name) {
+    show(name);
+    h.tap(name);
+    h.advance(0.3);  // a child's pace: a second tap elsewhere within a few frames may be lost
+  }
+  glm::vec3 pos(const char* name) { return h.find(name)->transform().position(); }
+  glm::vec3 scale(const char* name) { return h.find(name)->transform().local_scale(); }
+  bool baking() { return kitchen().ovenParticles->active_self(); }
+};
+
+TEST_F(KitchenRoom, EachDoorClosesOnTheFirstTapAndOpensOnTheSecond) {
+  struct Case {
+    const char* door;
+    const char* key;
+    glm::vec2 offset, scale_change;
+    std::vector<const char*> colliders;
+    const char* closed_sprite;
+  };
+  const Case cases[] = {
+      {"Door1", "door1", {-0.4f, 0}, {-0.2f, -0.2f}, {"Door1Col", "Door1Col1"}, "art/props/kitchen_cupboard1_closed.svg"},
+      {"Door2", "door12", {1.7f, -0.4f}, {-0.6f, 0.4f}, {"Door2Col"}, "art/props/kitchen_cupboard2_closed.svg"},
+      {"Door3", "door123", {1.2f, -0.8f}, {-0.6f, -0.2f}, {"Door3Col"}, "art/props/kitchen_cupboard3_closed.svg"},
+      {"BathDoor23", "BathDoor23n", {1, 0}, {-0.6f, 0}, {}, "art/props/kitchen_bath_door_closed.svg"},
+      {"SmallOven", "SmallOven", {0, -0.6f}, {0, -0.3f}, {"SmallOvenShelf"}, "art/props/kitchen_small_oven_closed.svg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.door);
+    show(c.door);
+    const glm::vec3 p0 = pos(c.door), s0 = scale(c.door);
+    const std::string open_sprite = sprite_of(c.door);
+    tap_prop(c.door);
+    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
+    EXPECT_NEAR(pos(c.door).x, p0.x - c.offset.x, 1e-3f);
+    EXPECT_NEAR(pos(c.door).y, p0.y - c.offset.y, 1e-3f);
+    EXPECT_NEAR(pos(c.door).z, p0.z, 1e-4f);
+    EXPECT_NEAR(scale(c.door).x, s0.x - c.scale_change.x, 1e-4f);
+    EXPECT_NEAR(scale(c.door).y, s0.y - c.scale_change.y, 1e-4f);
+    EXPECT_EQ(sprite_of(c.door), c.closed_sprite);
+    for (const char* col : c.colliders) EXPECT_TRUE(h.find(col)->get<engine::BoxCollider2D>().is_trigger()) << col;
+    tap_prop(c.door);
+    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
+    EXPECT_NEAR(pos(c.door).x, p0.x, 1e-3f);
+    EXPECT_NEAR(pos(c.door).y, p0.y, 1e-3f);
+    EXPECT_NEAR(scale(c.door).y, s0.y, 1e-4f);
+    EXPECT_EQ(sprite_of(c.door), open_sprite);
+    for (const char* col : c.colliders) EXPECT_FALSE(h.find(col)->get<engine::BoxCollider2D>().is_trigger()) << col;
+  }
+}
+
+TEST_F(KitchenRoom, ApplyOperationsUseTheirOwnPairsAndTheSmallOvensOnlyRedressesWhenClosed) {
+  SceneObject* door1 = h.find("Door1");
+  const glm::vec3 p0 = door1->transform().position(), s0 = door1->transform().local_scale();
+  kitchen().Door1n(door1);  // door 1's apply operation opens by its own, larger pair
+  EXPECT_NEAR(door1->transform().position().x - p0.x, -1.7f, 1e-3f);
+  EXPECT_NEAR(door1->transform().position().y - p0.y, -0.4f, 1e-3f);
+  EXPECT_NEAR(door1->transform().local_scale().x - s0.x, -0.6f, 1e-4f);
+  EXPECT_NEAR(door1->transform().local_scale().y - s0.y, 0.4f, 1e-4f);
+  EXPECT_FALSE(engine::Settings::has_key("door1"));
+
+  tap_prop("SmallOven");  // closes
+  SceneObject* oven = h.find("SmallOven");
+  const glm::vec3 closed_p = oven->transform().position(), closed_s = oven->transform().local_scale();
+  oven->get<engine::ui::Image>().sprite = engine::Sprite();
+  kitchen().SmallOvenNew(oven);
+  EXPECT_EQ(oven->transform().position(), closed_p);
+  EXPECT_EQ(oven->transform().local_scale(), closed_s);
+  EXPECT_EQ(sprite_of("SmallOven"), "art/props/kitchen_small_oven_closed.svg");
+  EXPECT_TRUE(h.find("SmallOvenShelf")->get<engine::BoxCollider2D>().is_trigger());
+  EXPECT_EQ(engine::Settings::get_int("SmallOven", -1), 0);
+}
+
+TEST_F(KitchenRoom, TheBigOvenBakesOnlyWhatWasPutInWhileItWasOpen) {
+  ASSERT_EQ(game::Kitchen::instance().get(), &kitchen());
+  ASSERT_EQ(game::ovenCollider::Instance.get(), &zone());
+  const int ui = *engine::Project::layer("UI"), ignore = *engine::Project::layer("Ignore Raycast");
+  SceneObject* door = h.find("Oven");
+  const float closed_y = door->transform().position().y;
+
+  // Food carried in while the oven is closed is not counted. The room rests at its right end, where
+  // the oven and the table with the cake and the cookies are.
+  for (int i = 0; i < 3; ++i) h.drag(glm::vec2(1500, 900), glm::vec2(300, 900), 0.25);
+  h.advance(2.0);
+  h.drag(screen("Cookies"), screen("ovenCollider"), 0.8);
+  h.advance(1.0);
+  EXPECT_EQ(zone().itemCounter, 0);
+  EXPECT_FALSE(baking());
+
+  tap_prop("Oven");  // opens
+  EXPECT_TRUE(kitchen().ovenopen);
+  EXPECT_NEAR(door->transform().position().y, closed_y - 1.5f, 1e-3f);
+  EXPECT_EQ(sprite_of("Oven"), "art/props/kitchen_oven_door_open.svg");
+  EXPECT_FALSE(door->get<engine::BoxCollider2D>().enabled());
+  EXPECT_EQ(door->layer(), ignore);
+  EXPECT_EQ(h.find("ovenCollider")->layer(), ignore);
+  EXPECT_FALSE(h.find("ovenCollider")->get<engine::BoxCollider2D>().is_trigger());
+  h.advance(0.5);
+  const int counted = zone().itemCounter;  // whatever the open zone took in by itself
+
+  tap_prop("Oven");  // closes with nothing new inside
+  EXPECT_FALSE(kitchen().ovenopen);
+  EXPECT_NEAR(door->transform().position().y, closed_y, 1e-3f);
+  EXPECT_EQ(h.find("ovenCollider")->layer(), ui);
+  EXPECT_EQ(door->layer(), ignore);  // closing leaves the door out of ray casts
+  EXPECT_EQ(baking(), counted != 0);
+
+  // Empty oven: nothing bakes.
+  zone().itemCounter = 0;
+  tap_prop("Oven");
+  tap_prop("Oven");
+  EXPECT_FALSE(baking());
+
+  // Food carried in through the open door is counted and bakes once the door shuts.
+  tap_prop("Oven");
+  h.drag(screen("Cake"), screen("ovenCollider"), 0.8);
+  h.advance(1.0);
+  EXPECT_GE(zone().itemCounter, 1);
+  EXPECT_EQ(h.find("Cake")->parent(), h.find("OvenInside"));  // kept inside, behind the door
+  tap_prop("Oven");
+  EXPECT_TRUE(baking());
+  tap_prop("Oven");  // opening always stops the baking
+  EXPECT_FALSE(baking());
+
+  // A count driven below zero is not zero either.
+  zone().itemCounter = -1;
+  tap_prop("Oven");
+  EXPECT_TRUE(baking());
+}
+
+TEST_F(KitchenRoom, TheTapeRecorderTeaAndSink) {
+  tap_prop("tap");
+  std::vector<engine::Ref<SceneObject>> notes;
+  for (int f = 0; f < 200; ++f) {
+    h.frame();
+    engine::Ref<SceneObject> note = kitchen().temp;
+    if (note && (notes.empty() || notes.back() != note)) notes.push_back(note);
+  }
+  EXPECT_EQ(notes.size(), 5u);
+  EXPECT_TRUE(kitchen().radio);
+
+  tap_prop("Coffee");
+  EXPECT_TRUE(kitchen().Tea->active_self());
+  EXPECT_EQ(sprite_of("Cup"), "art/props/cup_empty.svg");
+  h.advance(3.1);
+  EXPECT_FALSE(kitchen().Tea->active_self());
+  EXPECT_EQ(sprite_of("Cup"), "art/props/cup_full.svg");
+
+  SceneObject* sink = h.find("sink");
+  tap_prop("sink");
+  EXPECT_TRUE(sink->transform().child(0)->get<engine::ParticleSystem>().is_emitting());
+  EXPECT_TRUE(sink->transform().child(1)->get<engine::Animation>().is_playing());
+  h.advance(1.1);
+  EXPECT_FALSE(sink->transform().child(0)->get<engine::ParticleSystem>().is_emitting());
+}
+
+TEST_F(KitchenRoom, EveryPressableThingIsLargeEnoughAndOverlapsNoOther) {
+  std::vector<rooms_test::Pressable> all = rooms_test::pressables(*h.find("Room"));
+  for (const char* fixed : {"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"}) all.push_back(rooms_test::screen_box(*h.find(fixed)));
+  rooms_test::expect_pressable_layout(all);
+}
+
+TEST_F(KitchenRoom, NothingReportsProgressWhileNobodyPlays) {
+  h.advance(5.0);
+  for (const char* key : {"AC_task", "phone", "tea", "clock", "clean", "panda_frame", "music_title", "Play_Music"})
+    EXPECT_FALSE(engine::Settings::has_key(key)) << key;
+}
+
+}  // namespace
