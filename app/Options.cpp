@@ -30,7 +30,8 @@ const char* usage() {
          "  --seed N             seed the random numbers\n"
          "  --window WxH         window size\n"
          "  --fullscreen         full screen\n"
-         "  --check              validate all content and exit\n";
+         "  --check              validate all content and exit\n"
+         "  --dump-defaults      print the values scene data may leave out (JSON) and exit\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -49,6 +50,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--check") o.check = true;
+    else if (a == "--dump-defaults") o.dump_defaults = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--scene") { if (!value(v)) return std::nullopt; o.scene = v; }
     else if (a == "--script") { if (!value(v)) return std::nullopt; o.script = v; }

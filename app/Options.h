@@ -21,6 +21,7 @@ struct Options {
   int window_w = 1280, window_h = 720;
   bool fullscreen = false;
   bool check = false;
+  bool dump_defaults = false;
   bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/app/Config.h"
 #include "services/Runtime.h"
 #include "engine/app/ContentCheck.h"
+#include "engine/app/ContentDefaults.h"
 #include "engine/app/Engine.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Log.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
   }
 
   register_types();
+  if (o.dump_defaults) {
+    std::printf("%s\n", engine::content_defaults().dump(1).c_str());
+    return 0;
+  }
   engine::EngineOptions eo;
   eo.content = find_content(o, argv[0]);
   eo.headless = o.headless || o.check;

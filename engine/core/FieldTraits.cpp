@@ -1,6 +1,8 @@
 #include "engine/core/FieldTraits.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Registry.h"
@@ -20,6 +22,14 @@ bool read_number(const Json& j, double& out, std::string& err) {
     return false;
   }
   return true;
+}
+
+double float_value(float v) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v);
+  if (ec != std::errc()) return v;
+  *end = '\0';
+  return std::strtod(text, nullptr);
 }
 
 bool read_vector(const Json& j, int n, glm::vec4& out, std::string& err) {

@@ -43,13 +43,20 @@ class CopyContext {
 
 template <class T, class = void>
 struct FieldTraits;  // no reader for this type: register_type fails to compile
+// A FieldTraits may also offer `static Json write(const T&)`, the value as scene data; the registry
+// uses it to list each field's default for the content tools.
 
 namespace detail {
+template <class T, class = void> struct HasWrite : std::false_type {};
+template <class T>
+struct HasWrite<T, std::void_t<decltype(FieldTraits<T>::write(std::declval<const T&>()))>> : std::true_type {};
 bool read_number(const Json& j, double& out, std::string& err);
 bool read_vector(const Json& j, int n, glm::vec4& out, std::string& err);
 // Resolves "@id", "@id:Type" or "prefab:name" to an object and optional component type name.
 bool read_reference(const Json& j, LoadContext& ctx, SceneObject*& object, std::string& component_type,
                     std::string& err);
+// `v` as the shortest decimal that reads back as the same float (0.1f is written 0.1).
+double float_value(float v);
 // The component named by a reference: of `component_type` when given, else the first that `matches`.
 Component* component_for_reference(SceneObject& object, const std::string& component_type,
                                     bool (*matches)(Component*), std::string& err);
@@ -60,36 +67,42 @@ struct FieldTraits<int> {
   static std::string kind() { return "int"; }
   static bool read(const Json& j, int& v, LoadContext&, std::string& err);
   static void copy(const int& a, int& b, const CopyContext&) { b = a; }
+  static Json write(const int& v) { return v; }
 };
 template <>
 struct FieldTraits<float> {
   static std::string kind() { return "float"; }
   static bool read(const Json& j, float& v, LoadContext&, std::string& err);
   static void copy(const float& a, float& b, const CopyContext&) { b = a; }
+  static Json write(const float& v) { return detail::float_value(v); }
 };
 template <>
 struct FieldTraits<bool> {
   static std::string kind() { return "bool"; }
   static bool read(const Json& j, bool& v, LoadContext&, std::string& err);
   static void copy(const bool& a, bool& b, const CopyContext&) { b = a; }
+  static Json write(const bool& v) { return v; }
 };
 template <>
 struct FieldTraits<std::string> {
   static std::string kind() { return "string"; }
   static bool read(const Json& j, std::string& v, LoadContext&, std::string& err);
   static void copy(const std::string& a, std::string& b, const CopyContext&) { b = a; }
+  static Json write(const std::string& v) { return v; }
 };
 template <>
 struct FieldTraits<glm::vec2> {
   static std::string kind() { return "vec2"; }
   static bool read(const Json& j, glm::vec2& v, LoadContext&, std::string& err);
   static void copy(const glm::vec2& a, glm::vec2& b, const CopyContext&) { b = a; }
+  static Json write(const glm::vec2& v) { return Json::array({detail::float_value(v.x), detail::float_value(v.y)}); }
 };
 template <>
 struct FieldTraits<glm::vec3> {
   static std::string kind() { return "vec3"; }
   static bool read(const Json& j, glm::vec3& v, LoadContext&, std::string& err);
   static void copy(const glm::vec3& a, glm::vec3& b, const CopyContext&) { b = a; }
+  static Json write(const glm::vec3& v) { return Json::array({detail::float_value(v.x), detail::float_value(v.y), detail::float_value(v.z)}); }
 };
 
 // References to objects and components: "@id", "@id:Type" or "prefab:name"; null clears.

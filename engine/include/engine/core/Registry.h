@@ -4,6 +4,7 @@
 //
 //   void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
 //     t.field("door1", &Saloon::door1);      // a scene field (set from scene data, copied with templates)
+//     t.field("scroll", &Saloon::scroll, engine::required);  // a reference every scene must set
 //     t.op("Door1", &Saloon::Door1);         // an operation with no argument or one
 //     t.routine("sink2", &Saloon::sink2);    // a routine startable by name
 //   }
@@ -29,7 +30,31 @@ struct FieldInfo {
   std::string kind;  // for reports: "int", "float", "SceneObject", "list of Sprite"...
   std::function<bool(Component&, const Json&, LoadContext&, std::string& error)> read;
   std::function<void(const Component& from, Component& to, const CopyContext&)> copy;
+  // A required reference must be set by the file that builds the component: a file that leaves it
+  // empty (or, for a list, empty or holding an empty entry) fails to load, naming the field.
+  bool required = false;
+  std::function<bool(const Component&)> is_set;  // only for required fields
+  // The field's value as scene data, for reference fields and lists of them nothing (no default to
+  // compare with); used to list defaults for the content formatter.
+  std::function<Json(const Component&)> write;
 };
+
+// Marks a field as required: `t.field("CurrentScroll", &T::CurrentScroll, engine::required)`.
+struct Required {};
+inline constexpr Required required{};
+
+namespace detail {
+template <class F> struct IsReference : std::false_type {};
+template <class U> struct IsReference<Ref<U>> : std::true_type {};
+template <class U> struct IsReference<std::vector<Ref<U>>> : std::true_type {};
+template <class U> bool reference_set(const Ref<U>& r) { return r.get() != nullptr; }
+template <class U> bool reference_set(const std::vector<Ref<U>>& list) {
+  if (list.empty()) return false;
+  for (const auto& r : list)
+    if (!r.get()) return false;
+  return true;
+}
+}  // namespace detail
 
 struct OperationInfo {
   std::string name;
@@ -97,7 +122,19 @@ class TypeBuilder {
     f.copy = [member](const Component& from, Component& to, const CopyContext& ctx) {
       FieldTraits<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, ctx);
     };
+    if constexpr (detail::HasWrite<F>::value)
+      f.write = [member](const Component& c) { return FieldTraits<F>::write(static_cast<const T&>(c).*member); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class F>
+  TypeBuilder& field(std::string name, F T::*member, Required) {
+    static_assert(detail::IsReference<F>::value, "only references (Ref or a list of Ref) can be required");
+    field(std::move(name), member);
+    FieldInfo& f = info_.fields.back();
+    f.required = true;
+    f.is_set = [member](const Component& c) { return detail::reference_set(static_cast<const T&>(c).*member); };
     return *this;
   }
 

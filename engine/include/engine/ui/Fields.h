@@ -36,6 +36,9 @@ struct FieldTraits<Color> {
   static std::string kind() { return "colour"; }
   static bool read(const Json& j, Color& v, LoadContext&, std::string& err) { return ui_detail::read_color(j, v, err); }
   static void copy(const Color& a, Color& b, const CopyContext&) { b = a; }
+  static Json write(const Color& v) {
+    return Json::array({detail::float_value(v.r), detail::float_value(v.g), detail::float_value(v.b), detail::float_value(v.a)});
+  }
 };
 
 // Names of an enum's values in scene data: specialise with
@@ -77,6 +80,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && ui_detail::HasEnumNa
     return false;
   }
   static void copy(const E& a, E& b, const CopyContext&) { b = a; }
+  static Json write(const E& v) { return std::string(enum_name(v)); }
 };
 
 // Space inside a rect, in canvas units.
