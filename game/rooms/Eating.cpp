@@ -15,6 +15,8 @@ namespace game {
 void Eating::reflect(engine::TypeBuilder<Eating>&) {}
 
 void Eating::start() {
+  // The character templates carry a mouth zone in every room; only the eating scene has a cup.
+  if (engine::SceneManager::active_build_index() != eating_scene_index) return;
   engine::SceneObject* cup = engine::SceneObject::find("EmptyCup");
   if (!cup) throw std::runtime_error("no object named \"EmptyCup\"");
   empytCup = cup->get<engine::ui::Image>().sprite;

@@ -1,7 +1,8 @@
 #pragma once
 // A character's mouth zone (a trigger on a child of the character): food that touches it is
 // munched away bite by bite, a cup that touches it is shown empty. Characters still sitting in
-// the character panel do not eat. Reacts only in the eating scene (build index 4).
+// the character panel do not eat. Reacts only in the eating scene (build index 4); elsewhere it
+// wakes with the characters' templates and stays quiet.
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"

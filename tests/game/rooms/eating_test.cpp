@@ -51,8 +51,13 @@ TEST_F(EatingRoom, FoodDraggedToAMouthLosesABiteEveryFifthOfASecond) {
   EXPECT_NEAR(t, 0.2 * (n + 1), 0.45);  // plus the drag's own last frames
 }
 
-// Not yet passing: the carried cup does not reach the listed character's mouth zone.
-TEST_F(EatingRoom, DISABLED_APanelCharacterDoesNotEatButStillEmptiesACup) {
+// The panel covers the floor when it is open, so the cookies and the cup go onto the tray first.
+TEST_F(EatingRoom, APanelCharacterDoesNotEatButStillEmptiesACup) {
+  SceneObject* cookies = h.find("Cookies");
+  SceneObject* cup = h.find("cup");
+  h.drag(screen_of(*cookies), glm::vec2(860, 800), 0.4);
+  h.drag(screen_of(*cup), glm::vec2(1060, 800), 0.4);
+  h.advance(1.5);
   h.tap("CharacterToggle");
   h.advance(1.6);
   h.tap("KidButton");
@@ -60,26 +65,45 @@ TEST_F(EatingRoom, DISABLED_APanelCharacterDoesNotEatButStillEmptiesACup) {
   SceneObject* kid = h.find("char3");
   ASSERT_NE(kid, nullptr);
   ASSERT_NE(kid->get_component<game::characterbg_script>(), nullptr);
-  SceneObject* cookies = h.find("Cookies");
-  SceneObject* cup = h.find("cup");
+  SceneObject* mouth = kid->transform().child(3);
+  const auto touches_mouth = [&](const SceneObject& o) {
+    const glm::vec3 d = o.transform().position() - mouth->transform().position();
+    return std::abs(d.x) < 0.5f && std::abs(d.y) < 0.5f;
+  };
   h.log().clear();
-  // Carried to the mouth of a character that still sits in the list (the list stays put).
+  // Carried to the mouth of a character that still sits in the list, and held there.
   h.press(screen_of(*cookies));
   h.move(mouth_of("char3"));
   h.frames(4);
+  EXPECT_TRUE(touches_mouth(*cookies));
   h.advance(1.5);
   EXPECT_TRUE(cookies->active_self());
-  EXPECT_TRUE(cookies->transform().child(0)->active_self());
+  for (int i = 0; i < cookies->transform().child_count(); ++i) EXPECT_TRUE(cookies->transform().child(i)->active_self());
   h.release(mouth_of("char3"));
   h.frames(2);
   h.press(screen_of(*cup));
   h.move(mouth_of("char3"));
   h.frames(4);
+  EXPECT_TRUE(touches_mouth(*cup));
   h.release(mouth_of("char3"));
   h.frames(2);
   EXPECT_EQ(cup->get<engine::ui::Image>().sprite.path(), "art/props/cup_empty.svg");
-  EXPECT_GE(h.log().count(engine::log::Level::info, "cup"), 1);
+  EXPECT_EQ(h.log().count(engine::log::Level::info, "cup"), 1);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
+  h.advance(1);
   EXPECT_TRUE(cookies->active_self());
+  // Once out of the list the same character eats.
+  h.drag(screen_of(*kid), glm::vec2(1500, 760), 0.5);
+  h.advance(1.5);
+  EXPECT_EQ(kid->get_component<game::characterbg_script>(), nullptr);
+  h.tap("CharacterToggle");  // the list goes; the cookies on the floor show again
+  h.advance(1.6);
+  h.press(screen_of(*cookies));
+  h.move(mouth_of("char3"));
+  h.frames(4);
+  h.release(mouth_of("char3"));
+  h.advance(1.2);
+  EXPECT_FALSE(cookies->active_self());
 }
 
 TEST_F(EatingRoom, APressInTheBiteRectangleLeavesAMarkAndOneOnItsEdgeOnlyLogs) {
