@@ -35,8 +35,10 @@ TEST_F(Room, EachBathroomDoorStoresItsOwnKeyOnEveryTap) {
     const char* scene;
     const char* key;
     float dx;  // world units the door moves when it closes
+    const char* closed;
   };
-  for (const Case c : {Case{"MailOffice", "BathDoor99n", 0.7f}, Case{"Library", "BathDoor09n", 0.9f}}) {
+  for (const Case c : {Case{"MailOffice", "BathDoor99n", 0.7f, "art/props/bath_door_closed.svg"},
+                       Case{"Library", "BathDoor09n", 0.9f, "art/rooms/library/bath_door_closed.svg"}}) {
     SCOPED_TRACE(c.scene);
     enter(c.scene);
     if (std::string(c.scene) == "Library") {  // the door stands at the disco end
@@ -49,7 +51,7 @@ TEST_F(Room, EachBathroomDoorStoresItsOwnKeyOnEveryTap) {
     h.frame();
     EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
     EXPECT_NEAR(door->transform().position().x, x0 + c.dx, 1e-3f);
-    EXPECT_EQ(sprite_of("BathDoor23"), "art/props/bath_door_closed.svg");
+    EXPECT_EQ(sprite_of("BathDoor23"), c.closed);
     h.tap("BathDoor23");
     h.frame();
     EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
