@@ -79,6 +79,17 @@ TEST_F(Room, TheMailOfficeAirConditionerOffEmptiesTheFillAndNothingRaisesItAgain
   EXPECT_TRUE(air->get<engine::Animation>().is_playing());
   EXPECT_TRUE(air->get<engine::AudioSource>().is_playing());
   EXPECT_FLOAT_EQ(fill.fill_amount(), 0.f);
+  // Without its airflow it still shows that it runs: the louvre swings, and rests once switched off.
+  const auto flap_angle = [&] { return air->transform().child(0)->transform().local_euler_angles().z; };
+  const float a0 = flap_angle();
+  h.advance(0.4);
+  EXPECT_GT(std::abs(flap_angle() - a0), 5.f);
+  h.tap("AC");
+  h.frame();
+  const float rest = flap_angle();
+  h.advance(0.5);
+  EXPECT_FLOAT_EQ(flap_angle(), rest);
+  EXPECT_FLOAT_EQ(fill.fill_amount(), 0.f);
 }
 
 TEST_F(Room, EveryTapOnTheFirstFrameReportsPandaFrame) {
