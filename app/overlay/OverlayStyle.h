@@ -26,7 +26,7 @@ inline constexpr int ad_card_radius = 32;
 inline constexpr Color close_disc = Color::white();
 inline constexpr Color close_disc_pressed = Color::from_rgba8(200, 204, 210);
 inline constexpr Color close_glyph = Color::from_rgba8(33, 37, 41);
-inline constexpr int close_radius = 44;
+inline constexpr int close_radius = 48;  // a 96 px disc: the smallest target a child hits reliably
 inline constexpr float close_hit_size = 112;  // a little larger than the disc, for small fingers
 inline constexpr float close_inset = 80;      // from the top and right edges to the disc's centre
 

@@ -1,6 +1,7 @@
 #include "app/overlay/ServiceOverlay.h"
 
 #include "app/overlay/OverlayStyle.h"
+#include "app/overlay/UiParts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@ namespace overlay {
 void ServiceOverlay::awake() {
   engine::SceneObject* view = engine::SceneObject::create("ServiceOverlayView", &object());
   view_ = view;
+  view->set_layer(unsaved_layer);
 
   auto& camera = engine::SceneObject::create("ServiceOverlayCamera", view)->add_component<engine::ui::Camera>();
   camera.clear_flags = engine::ui::ClearFlags::nothing;  // the game's cameras have drawn the frame already
@@ -21,6 +23,7 @@ void ServiceOverlay::awake() {
   camera.culling_mask = 0;  // world sprites are the game cameras' to draw
 
   engine::SceneObject* canvas_object = engine::SceneObject::create("ServiceOverlayCanvas", view);
+  canvas_object->set_layer(unsaved_layer);
   auto& canvas = canvas_object->add_component<engine::ui::Canvas>();
   canvas.world_camera = &camera;
   canvas.sorting_order = canvas_sorting_order;
@@ -55,6 +58,7 @@ ServiceOverlay& install_service_overlay() {
   engine::register_type<ServiceOverlay>("ServiceOverlay");
   if (ServiceOverlay* existing = engine::SceneObject::find_object_of_type<ServiceOverlay>()) return *existing;
   engine::SceneObject* root = engine::SceneObject::create("ServiceOverlay");
+  root->set_layer(unsaved_layer);
   engine::dont_destroy_on_load(root);
   engine::log::info("Service overlay installed: test ads, banners and toasts are drawn above the game");
   return root->add_component<ServiceOverlay>();

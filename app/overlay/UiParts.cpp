@@ -4,6 +4,7 @@ namespace overlay {
 
 engine::SceneObject& make_element(std::string name, engine::SceneObject& parent, glm::vec2 position, glm::vec2 size) {
   engine::SceneObject* o = engine::SceneObject::create(std::move(name), &parent);
+  o->set_layer(unsaved_layer);
   engine::Transform& t = o->transform();
   t.set_local_position({position, 0});
   t.set_size(size);

@@ -13,7 +13,11 @@
 
 namespace overlay {
 
-// A child of `parent` with a rect of `size` centred at `position` (parent's units).
+// Layer "Unsaved" of the build list: the game's layout memory leaves objects on it alone, so the
+// overlay's code-made objects never become stored positions.
+inline constexpr int unsaved_layer = 8;
+
+// A child of `parent` on unsaved_layer with a rect of `size` centred at `position` (parent's units).
 engine::SceneObject& make_element(std::string name, engine::SceneObject& parent, glm::vec2 position, glm::vec2 size);
 // A plain-colour image on `o`; `takes_presses` makes it a raycast target.
 engine::ui::Image& add_image(engine::SceneObject& o, engine::Color color, bool takes_presses);

@@ -2,7 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <fmt/format.h>
+
+#include "engine/core/Project.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -76,6 +83,40 @@ void load_scene_file(benchmark::State& state) {
   }
 }
 BENCHMARK(load_scene_file)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Target: the same 500 objects as 50 instances of a 10-object template, each with overrides, within
+// the budget of the plain file.
+void load_scene_of_instances(benchmark::State& state) {
+  reset();
+  const auto dir = std::filesystem::temp_directory_path() / fmt::format("playrooms-bench-{}", ::getpid());
+  std::filesystem::create_directories(dir / "prefabs");
+  {
+    std::ofstream tpl(dir / "prefabs/ten.json");
+    tpl << R"({"id": "root", "name": "Ten", "components": [{"type": "Spinner", "speed": 1, "target": "@k8"}], "children": [)";
+    for (int k = 0; k < 9; ++k)
+      tpl << fmt::format(R"({}{{"id": "k{}", "name": "kid {}", "transform": {{"pos": [{}, 0]}},
+          "components": [{{"type": "Spinner", "speed": {}, "target": "@root"}}]}})", k ? "," : "", k, k, k * 10, k);
+    tpl << "]}";
+  }
+  engine::Project::set_content_root(dir);
+  std::string text = "[";
+  const int n = static_cast<int>(state.range(0)) / 10;
+  for (int i = 0; i < n; ++i)
+    text += fmt::format(R"({}{{"prefab": "ten", "id": "t{}", "transform": {{"pos": [{}, {}]}},
+        "components": {{"Spinner": {{"target": "@t{}/k3"}}}}, "set": {{"k5": {{"components": {{"Spinner": {{"speed": {}}}}}}}}}}})",
+                        i ? "," : "", i, i * 3, i * 2, (i + 1) % n, i * 0.5);
+  text += "]";
+  for (auto _ : state) {
+    auto r = engine::SceneLoader::build_text(text, "bench");
+    if (!r.ok()) state.SkipWithError(r.problems.front().c_str());
+    engine::SceneLoader::activate(r.roots);
+    state.PauseTiming();
+    engine::World::get().clear();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(load_scene_of_instances)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

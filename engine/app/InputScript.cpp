@@ -184,15 +184,18 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
 }
 
 bool InputScript::resolve(const ScriptTarget& t, glm::vec2& out) {
-  if (t.point) {
-    out = *t.point;
-    return true;
-  }
   std::string why;
-  SceneObject* o = SceneObject::find(t.name);
-  std::optional<glm::vec2> p;
-  if (!o) why = fmt::format("no active object named \"{}\"", t.name);
-  else p = ui::screen_point_of(*o, &why);
+  std::optional<glm::vec2> p = t.point;
+  if (!p) {
+    SceneObject* o = SceneObject::find(t.name);
+    if (!o) why = fmt::format("no active object named \"{}\"", t.name);
+    else p = ui::screen_point_of(*o, &why);
+  }
+  // Presses outside the logical frame land in the letterbox bars, where nothing can be reached.
+  if (p && (p->x < 0 || p->y < 0 || p->x > logical_width || p->y > logical_height)) {
+    why = fmt::format("the target ({:g}, {:g}) lies outside the visible {}x{} frame", p->x, p->y, logical_width, logical_height);
+    p.reset();
+  }
   if (p) {
     out = *p;
     return true;

@@ -44,6 +44,15 @@ bool plain_name(std::string_view name) {
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string_view::npos;
 }
 
+bool read_text_file(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
 // Where a piece of data comes from: the ids of a file or of one template instance inside it.
 // `prefix` turns an id of that file into the key of the builder's id table ("stars/" inside the
 // instance "stars"); `file` is the template file when the data comes from one.
@@ -295,7 +304,7 @@ class Builder final : public LoadContext {
       std::string text, error;
       bool ok = false;
       if (!check_content_path(file, error)) problem(at, "prefab", file + ": " + error);
-      else if (!read_text(Project::content_root() / file, text)) problem(at, "prefab", file + ": cannot be read");
+      else if (!read_text_file(Project::content_root() / file, text)) problem(at, "prefab", file + ": cannot be read");
       else if (parse(text, file, *doc)) {
         const Json* list = object_list(*doc);
         if (!list || list->size() != 1 || !(*list)[0].is_object())
@@ -457,15 +466,6 @@ class Builder final : public LoadContext {
       }
   }
 
-  static bool read_text(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-  }
-
   std::string label_;
   std::map<std::string, Ref<SceneObject>, std::less<>> ids_;
   std::vector<Ref<SceneObject>> roots_;
@@ -477,15 +477,6 @@ class Builder final : public LoadContext {
   std::size_t created_ = 0;
   std::vector<std::string> problems_;
 };
-
-bool read_text_file(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 }  // namespace
 

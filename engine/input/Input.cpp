@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@ namespace engine {
 namespace {
 
 constexpr long long mouse_touch_device = LLONG_MIN;  // the touch the mouse simulates
+constexpr float frame_width = 1920.f, frame_height = 1080.f;  // the logical frame; outside it are letterbox bars
 
 struct TouchSlot {
   Touch touch;
@@ -36,6 +38,7 @@ struct State {
   glm::vec2 mouse_position{0, 0};
   std::vector<TouchSlot> touches;
   std::set<long long> ignored_fingers;
+  bool mouse_ignored = false;  // the left button went down in a letterbox bar; ignored until it is up
   std::set<std::string, std::less<>> keys_down, keys_pressed, keys_released;
   std::set<std::string> changed;  // controls that changed state this frame
   bool multi_touch = true, mouse_touch = true, cursor = true, focus = true, quit = false;
@@ -182,6 +185,7 @@ void lose_focus() {
       s.changed.insert(touch_control(t.device));
     }
   s.ignored_fingers.clear();
+  s.mouse_ignored = false;
   release_primary({}, false);
   for (int b = 1; b < 3; ++b)
     if (s.button_down[b]) {
@@ -192,10 +196,36 @@ void lose_focus() {
   s.keys_down.clear();
 }
 
-void apply(const InputEvent& e) {
+bool inside_frame(glm::vec2 p) { return p.x >= 0.f && p.y >= 0.f && p.x <= frame_width && p.y <= frame_height; }
+glm::vec2 clamp_to_frame(glm::vec2 p) { return glm::clamp(p, glm::vec2(0.f), glm::vec2(frame_width, frame_height)); }
+
+// Presses that start in the letterbox bars reach nothing (the finger or button is ignored until it
+// lifts); a press that slides into a bar stays on the frame's edge.
+bool letterbox_filter(InputEvent& e) {
   State& s = state();
   using T = InputEvent::Type;
   const bool mouse = e.source == PointerSource::mouse;
+  if (mouse && e.id != 0) return true;
+  if (mouse && s.mouse_ignored) {
+    if (e.type == T::pointer_up || e.type == T::pointer_cancel) s.mouse_ignored = false;
+    return false;
+  }
+  if (e.type == T::pointer_down && !inside_frame(e.position)) {
+    if (mouse) s.mouse_ignored = true;
+    else s.ignored_fingers.insert(e.id);
+    return false;
+  }
+  e.position = clamp_to_frame(e.position);
+  return true;
+}
+
+void apply(InputEvent e) {
+  State& s = state();
+  using T = InputEvent::Type;
+  const bool mouse = e.source == PointerSource::mouse;
+  if ((e.type == T::pointer_down || e.type == T::pointer_move || e.type == T::pointer_up || e.type == T::pointer_cancel) &&
+      !letterbox_filter(e))
+    return;
   if (mouse && e.id != 0 && (e.type == T::pointer_down || e.type == T::pointer_up || e.type == T::pointer_cancel)) {
     if (e.id < 0 || e.id > 2) return;
     const auto b = static_cast<std::size_t>(e.id);

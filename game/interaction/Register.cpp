@@ -19,6 +19,7 @@
 #include "game/interaction/HoldingItem.h"
 #include "game/interaction/Mask.h"
 #include "game/interaction/Needle.h"
+#include "game/interaction/PressSound.h"
 #include "game/interaction/Room3SafeCol.h"
 #include "game/interaction/Utility.h"
 #include "game/interaction/characterCollider2.h"
@@ -29,6 +30,7 @@ namespace game::interaction {
 void register_types() {
   engine::register_type<DragAndDrop>("DragAndDrop");
   engine::register_type<Utility>("Utility");
+  engine::register_type<PressSound>("PressSound");
   engine::register_type<Drag>("Drag");
   engine::register_type<Drag1>("Drag1");
   engine::register_type<Drag2>("Drag2");

@@ -35,10 +35,10 @@ engine::SceneObject& child_of(engine::SceneObject& toggle, int index) {
 }  // namespace
 
 void hearts::reflect(engine::TypeBuilder<hearts>& t) {
-  t.field("CharacterList", &hearts::CharacterList)
-      .field("BabyCharacterList", &hearts::BabyCharacterList)
-      .field("kidButton", &hearts::kidButton)
-      .field("YoungButton", &hearts::YoungButton)
+  t.field("CharacterList", &hearts::CharacterList, engine::required)
+      .field("BabyCharacterList", &hearts::BabyCharacterList, engine::required)
+      .field("kidButton", &hearts::kidButton, engine::required)
+      .field("YoungButton", &hearts::YoungButton, engine::required)
       .field("isShowing", &hearts::isShowing);
   t.op("showCharacterButtons", &hearts::showCharacterButtons)
       .op("showlist", &hearts::showlist)

@@ -13,7 +13,7 @@ namespace game {
 void AchivementButton::reflect(engine::TypeBuilder<AchivementButton>& t) {
   t.field("notificationCircle", &AchivementButton::notificationCircle)
       .field("notificationCircleText", &AchivementButton::notificationCircleText)
-      .field("content", &AchivementButton::content);
+      .field("content", &AchivementButton::content, engine::required);
   t.op("btn", &AchivementButton::btn).op("btnscale", &AchivementButton::btnscale).op("LevelUp", &AchivementButton::LevelUp);
 }
 

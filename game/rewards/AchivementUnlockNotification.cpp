@@ -1,6 +1,7 @@
 #include "game/rewards/AchivementUnlockNotification.h"
 
 #include "game/rewards/AchievementUpdater.h"
+#include "game/rewards/NotificationPlacement.h"
 
 namespace game {
 
@@ -11,7 +12,12 @@ void AchivementUnlockNotification::reflect(engine::TypeBuilder<AchivementUnlockN
   t.routine("DeActiveObject", &AchivementUnlockNotification::DeActiveObject);
 }
 
-void AchivementUnlockNotification::on_enable() { start_routine(DeActiveObject(), "DeActiveObject"); }
+void AchivementUnlockNotification::awake() { home_ = glm::vec2(transform().local_position()); }
+
+void AchivementUnlockNotification::on_enable() {
+  place_clear_of_pressables(object(), home_);
+  start_routine(DeActiveObject(), "DeActiveObject");
+}
 
 engine::Routine<> AchivementUnlockNotification::DeActiveObject() {
   co_await engine::seconds(shown_seconds);

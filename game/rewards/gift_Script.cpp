@@ -9,9 +9,9 @@
 namespace game {
 
 void gift_Script::reflect(engine::TypeBuilder<gift_Script>& t) {
-  t.field("lid", &gift_Script::lid)
-      .field("giftbox", &gift_Script::giftbox)
-      .field("col", &gift_Script::col)
+  t.field("lid", &gift_Script::lid, engine::required)
+      .field("giftbox", &gift_Script::giftbox, engine::required)
+      .field("col", &gift_Script::col, engine::required)
       .field("items", &gift_Script::items)
       .field("randomno", &gift_Script::randomno)
       .field("chk", &gift_Script::chk);

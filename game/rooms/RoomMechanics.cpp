@@ -1,5 +1,6 @@
 #include "game/rooms/RoomMechanics.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Children.h"
@@ -67,6 +68,12 @@ void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row) {
 glm::vec3 note_position(const engine::SceneObject& tape_button) {
   const glm::vec3 at = tape_button.transform().position();
   return {engine::Random::range(at.x - 0.7f, at.x + 0.7f), at.y, 0.f};
+}
+
+void stop_ringing(engine::SceneObject& phone) {
+  engine::SceneObject& receiver = engine::child_at(phone, 0);
+  receiver.get<engine::Animation>().stop();
+  receiver.transform().set_local_euler_angles({0.f, 0.f, 0.f});
 }
 
 void run_sink_water(engine::SceneObject& sink, bool start) {

@@ -34,6 +34,10 @@ void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row);
 // Where the next music note goes: a random spot within 0.7 world units of the recorder, z 0.
 glm::vec3 note_position(const engine::SceneObject& tape_button);
 
+// Stops the ringing animation of the phone's child 0 (its receiver) and rests the receiver in its
+// placed, upright pose: a clip stopped mid-shake would leave it tilted.
+void stop_ringing(engine::SceneObject& phone);
+
 // Starts (particles and sound of child 0) or stops the water of a sink with sound.
 void run_sink_water(engine::SceneObject& sink, bool start);
 

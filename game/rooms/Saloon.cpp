@@ -30,15 +30,15 @@ const T& pick(const std::vector<T>& list) {
 
 void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
   t.field("musicNotes", &Saloon::musicNotes)
-      .field("TapBtn", &Saloon::TapBtn)
+      .field("TapBtn", &Saloon::TapBtn, engine::required)
       .field("bathOpen23", &Saloon::bathOpen23)
       .field("bathClose23", &Saloon::bathClose23)
-      .field("HairMachineSmoke", &Saloon::HairMachineSmoke)
-      .field("Tea", &Saloon::Tea)
-      .field("Cup", &Saloon::Cup)
+      .field("HairMachineSmoke", &Saloon::HairMachineSmoke, engine::required)
+      .field("Tea", &Saloon::Tea, engine::required)
+      .field("Cup", &Saloon::Cup, engine::required)
       .field("FillCup", &Saloon::FillCup)
       .field("EmptyCup", &Saloon::EmptyCup)
-      .field("dust", &Saloon::dust)
+      .field("dust", &Saloon::dust, engine::required)
       .field("frames1", &Saloon::frames1)
       .field("plants", &Saloon::plants)
       .field("door1Open", &Saloon::door1Open)
@@ -77,56 +77,47 @@ void Saloon::update() {
 
 // --- doors ---------------------------------------------------------------------------------------
 
-void Saloon::Door1() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door1, {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}});
-  });
+// The saloon's door table: one row per door, used by its toggle and by its apply operation.
+DoorRow Saloon::door_row(Door door) const {
+  switch (door) {
+    case Door::one: return {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}};
+    case Door::two: return {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}};
+    case Door::three: return {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}};
+    case Door::four: return {"door4", door3Open, door3Close, {}, {-0.8f, -0.1f}, {-0.6f, 0.2f}};
+    case Door::bath: return {"BathDoor90n", bathOpen23, bathClose23, {}, {-1, 0}, {-0.6f, 0.5f}};
+  }
+  throw std::logic_error("unknown door");
 }
-void Saloon::Door2() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door2, {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}});
-  });
+
+bool& Saloon::door_flag(Door door) {
+  switch (door) {
+    case Door::one: return door1;
+    case Door::two: return door2;
+    case Door::three: return door3;
+    case Door::four: return door5;  // door 4 keeps the flag named door5
+    case Door::bath: return bathdoor23;
+  }
+  throw std::logic_error("unknown door");
 }
-void Saloon::Door3() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door3, {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}});
-  });
+
+void Saloon::toggle(Door door) {
+  engine::guarded(*this, place, [&] { rooms::toggle_door(pressed_object(), door_flag(door), door_row(door)); });
 }
-void Saloon::Door4() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door5, {"door4", door3Open, door3Close, {}, {-0.8f, -0.1f}, {-0.6f, 0.2f}});
-  });
+
+void Saloon::apply(Door door, engine::SceneObject* go) {
+  engine::guarded(*this, place, [&] { rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door_flag(door), door_row(door)); });
 }
-void Saloon::BathDoor23() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), bathdoor23, {"BathDoor90n", bathOpen23, bathClose23, {}, {-1, 0}, {-0.6f, 0.5f}});
-  });
-}
-void Saloon::Door1n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door1, {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Saloon::Door2n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door2, {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Saloon::Door3n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door3, {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}});
-  });
-}
-void Saloon::Door4n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door5, {"door4", door3Open, door3Close, {}, {-0.8f, -0.1f}, {-0.6f, 0.2f}});
-  });
-}
-void Saloon::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, {"BathDoor90n", bathOpen23, bathClose23, {}, {-1, 0}, {-0.6f, 0.5f}});
-  });
-}
+
+void Saloon::Door1() { toggle(Door::one); }
+void Saloon::Door2() { toggle(Door::two); }
+void Saloon::Door3() { toggle(Door::three); }
+void Saloon::Door4() { toggle(Door::four); }
+void Saloon::BathDoor23() { toggle(Door::bath); }
+void Saloon::Door1n(engine::SceneObject* go) { apply(Door::one, go); }
+void Saloon::Door2n(engine::SceneObject* go) { apply(Door::two, go); }
+void Saloon::Door3n(engine::SceneObject* go) { apply(Door::three, go); }
+void Saloon::Door4n(engine::SceneObject* go) { apply(Door::four, go); }
+void Saloon::BathDoor23n(engine::SceneObject* go) { apply(Door::bath, go); }
 
 // --- tape recorder -------------------------------------------------------------------------------
 
@@ -202,7 +193,7 @@ void Saloon::Phone() {
 engine::Routine<> Saloon::StopReceiver(engine::SceneObject* go) {
   engine::Ref<engine::SceneObject> phone = go;
   co_await engine::seconds(2);
-  engine::child_component<engine::Animation>(*phone, 0).stop();
+  rooms::stop_ringing(*phone);
 }
 
 // --- lights, plant, frame, hair machine, vacuum --------------------------------------------------

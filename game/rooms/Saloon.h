@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/rooms/RoomMechanics.h"
 
 namespace game {
 
@@ -68,6 +69,12 @@ class Saloon : public engine::Behaviour {
   engine::Ref<engine::SceneObject> temp;
 
  private:
+  enum class Door { one, two, three, four, bath };
+  rooms::DoorRow door_row(Door door) const;
+  bool& door_flag(Door door);
+  void toggle(Door door);
+  void apply(Door door, engine::SceneObject* go);
+
   engine::RoutineId cr = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 
 namespace game {
@@ -18,12 +19,12 @@ void LoadingHandeler_Kiv::reflect(engine::TypeBuilder<LoadingHandeler_Kiv>& t) {
   t.field("sceneUnloking", &LoadingHandeler_Kiv::sceneUnloking)
       .field("sceneIndex", &LoadingHandeler_Kiv::sceneIndex)
       .field("sceneName", &LoadingHandeler_Kiv::sceneName)
-      .field("slider", &LoadingHandeler_Kiv::slider)
-      .field("sliderText", &LoadingHandeler_Kiv::sliderText)
+      .field("slider", &LoadingHandeler_Kiv::slider, engine::required)
+      .field("sliderText", &LoadingHandeler_Kiv::sliderText, engine::required)
       .field("tapToContinue", &LoadingHandeler_Kiv::tapToContinue)
       .field("gifItem", &LoadingHandeler_Kiv::gifItem)
-      .field("loadingObject", &LoadingHandeler_Kiv::loadingObject)
-      .field("TapToContinueObject", &LoadingHandeler_Kiv::TapToContinueObject);
+      .field("loadingObject", &LoadingHandeler_Kiv::loadingObject, engine::required)
+      .field("TapToContinueObject", &LoadingHandeler_Kiv::TapToContinueObject, engine::required);
   t.op("LoadNextScene", &LoadingHandeler_Kiv::LoadNextScene).op("CallToNextScene", &LoadingHandeler_Kiv::CallToNextScene);
 }
 
@@ -41,11 +42,19 @@ engine::Routine<> LoadingHandeler_Kiv::loading() {
                     ? engine::SceneManager::load_scene_async(sceneIndex)
                     : engine::SceneManager::load_scene_async(sceneName);
   sceneToLoad->allow_scene_activation = false;
+  // One bar step per 0.022 s of real time. A frame lasts longer than that, so each frame takes
+  // every step that is due by now; waiting a whole frame per step would stretch 2.2 s to 3.3 s.
+  const double began = engine::Time::unscaled_time();
+  long long steps = 0;
   while (slider->fill_amount() < 1.f) {
-    progress = sceneToLoad->progress() / 90.f;
-    slider->set_fill_amount(std::clamp(slider->fill_amount() + progress, 0.f, 1.f));
-    sliderText->set_text(std::to_string(static_cast<int>(slider->fill_amount() * 100.f)) + "%");
-    co_await engine::realtime(step_seconds);
+    const auto due = 1 + static_cast<long long>((engine::Time::unscaled_time() - began) / step_seconds + 1e-9);
+    for (; steps < due && slider->fill_amount() < 1.f; ++steps) {
+      progress = sceneToLoad->progress() / 90.f;
+      slider->set_fill_amount(std::clamp(slider->fill_amount() + progress, 0.f, 1.f));
+      sliderText->set_text(std::to_string(static_cast<int>(slider->fill_amount() * 100.f)) + "%");
+    }
+    if (slider->fill_amount() >= 1.f) break;
+    co_await engine::next_frame();
   }
   co_await engine::realtime(settle_seconds);
   loadingButton->set_enabled(true);

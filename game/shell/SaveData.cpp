@@ -41,6 +41,11 @@ void SaveData::start() {
     for (const auto& o : objects)
       if (eligible(o)) Save(o.get());
     engine::Settings::set_int(visited, 1);
+  } else {
+    // An object that a later version of the scene added has no record yet: record its placed
+    // position first, or it would be put at the origin.
+    for (const auto& o : objects)
+      if (eligible(o) && !engine::Settings::has_key(key('x', *o))) Save(o.get());
   }
   for (const auto& o : objects)
     if (eligible(o)) o->transform().set_local_position(LoadData(o.get()));

@@ -9,7 +9,7 @@
 namespace game {
 
 void UI::reflect(engine::TypeBuilder<UI>& t) {
-  t.field("Leafe", &UI::Leafe).field("canvas", &UI::canvas);
+  t.field("Leafe", &UI::Leafe, engine::required).field("canvas", &UI::canvas);
   t.op("Selection", &UI::Selection).op("MoreGames", &UI::MoreGames).op("Privacy", &UI::Privacy);
   t.routine("BlinkingEye", &UI::BlinkingEye).routine("BlinkingEye2", &UI::BlinkingEye2);
 }

@@ -178,4 +178,33 @@ TEST_F(ContentTools, TheDefaultsTableIsTheOneTheEnginePrints) {
   EXPECT_EQ(engine["components"]["Image"]["fields"]["raycast_target"], true);
 }
 
+// A drag controller whose scroll is left out: the check names it, and a run that goes to that
+// scene logs it once and stays where it is instead of failing on every frame.
+TEST_F(ContentTools, AMissingRequiredReferenceIsNamedByTheCheckAndKeepsTheCurrentScene) {
+  fs::create_directories(dir / "content/scenes");
+  std::ofstream(dir / "content/build.json")
+      << R"({"scenes": [{"name": "start", "file": "scenes/start.json"}, {"name": "room", "file": "scenes/room.json"}]})";
+  std::ofstream(dir / "content/scenes/start.json")
+      << R"([{"id": "cam", "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}])";
+  std::ofstream(dir / "content/scenes/room.json") << R"([
+    {"id": "items", "name": "Items"},
+    {"id": "sounds", "name": "Sounds", "components": [{"type": "AudioSource"}]},
+    {"id": "drag", "name": "DragAndDrop", "components": [{"type": "DragAndDrop", "ItemParent": "@items",
+      "dropSound": "@sounds:AudioSource", "bucketSound": "@sounds:AudioSource"}]}])";
+  const std::string problem =
+      "scenes/room.json: object \"drag\": field \"DragAndDrop.CurrentScroll\": a required reference is not set";
+  const std::string exe = "'" PLAYROOMS_EXE "' --content content --data-dir data";
+  EXPECT_EQ(sh(exe + " --check"), 1);
+  EXPECT_NE(out.find(problem + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("checked 2 scenes and 0 templates: 1 problem\n"), std::string::npos) << out;
+
+  ASSERT_EQ(sh(exe + " --headless --scene room --seconds 1 --log log.txt"), 0) << err;
+  const std::string log = read(dir / "log.txt");
+  EXPECT_NE(log.find("error Scene 'room' failed to load; staying in 'start'\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("error " + problem + "\n"), std::string::npos) << log;
+  std::size_t errors = 0;
+  for (std::size_t at = log.find("error "); at != std::string::npos; at = log.find("\nerror ", at + 1)) ++errors;
+  EXPECT_EQ(errors, 2u) << log;
+}
+
 }  // namespace

@@ -205,7 +205,10 @@ TEST_F(Marker, HidingTheListDoesNotCountAsLeaving) {
 TEST_F(Marker, DraggingACharacterOutOfThePanelWithTheControllerRemovesIt) {
   // The room's drag controller carries picked-up items under "Items".
   h.load_fixture(R"([{"id": "items", "name": "Items", "transform": {"size": [10, 10]}},
-                     {"id": "dnd", "name": "Controller", "components": [{"type": "DragAndDrop", "ItemParent": "@items"}]}])");
+                     {"id": "sounds", "name": "Sounds", "components": [{"type": "AudioSource"}]},
+                     {"id": "scroll", "name": "Scroll", "components": [{"type": "ScrollRect"}]},
+                     {"id": "dnd", "name": "Controller", "components": [{"type": "DragAndDrop", "ItemParent": "@items",
+                      "dropSound": "@sounds:AudioSource", "bucketSound": "@sounds:AudioSource", "CurrentScroll": "@scroll:ScrollRect"}]}])");
   h.find("Items")->transform().set_parent(h.find("Canvas"), false);
   open_kids();
   h.find("Controller")->get<game::DragAndDrop>().CurrentScroll = &part("CharacterList").get<engine::ui::ScrollRect>();

@@ -199,7 +199,10 @@ TEST_F(Stars, TheCountCarriesAcrossRoomsWhileEachBarShowsOnlyItsOwnSegments) {
 TEST_F(Stars, TheFlyingCopyGoesUnderTheDragControllersItemParent) {
   room();
   h.load_fixture(R"([{"id": "items", "name": "Items", "transform": {"size": [10, 10]}},
-                     {"id": "dnd", "name": "Controller", "components": [{"type": "DragAndDrop", "ItemParent": "@items"}]}])");
+                     {"id": "sounds", "name": "Sounds", "components": [{"type": "AudioSource"}]},
+                     {"id": "scroll", "name": "Scroll", "components": [{"type": "ScrollRect"}]},
+                     {"id": "dnd", "name": "Controller", "components": [{"type": "DragAndDrop", "ItemParent": "@items",
+                      "dropSound": "@sounds:AudioSource", "bucketSound": "@sounds:AudioSource", "CurrentScroll": "@scroll:ScrollRect"}]}])");
   h.find("Items")->transform().set_parent(h.find("Canvas"), false);
   h.frame();
   h.tap("HiddenStar1");

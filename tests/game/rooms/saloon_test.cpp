@@ -47,11 +47,11 @@ TEST_F(SaloonRoom, EachDoorClosesOnTheFirstPressAndOpensOnTheSecond) {
     const char* closed_sprite;
   };
   const Case cases[] = {
-      {"Door1", "door1", {1, -0.2f}, {-0.6f, 0.2f}, "Door1Col", "art/props/door_closed.svg"},
-      {"Door2", "door2", {-1, 0.2f}, {-0.6f, 0.2f}, "Door2Col", "art/props/door_closed.svg"},
-      {"Door3", "door3", {0.8f, 0.1f}, {-0.6f, 0.3f}, "Door3Col", "art/props/door_closed.svg"},
-      {"Door4", "door4", {-0.8f, -0.1f}, {-0.6f, 0.2f}, "", "art/props/door_closed.svg"},
-      {"BathDoor23", "BathDoor90n", {-1, 0}, {-0.6f, 0.5f}, "", "art/props/bath_door_closed.svg"},
+      {"Door1", "door1", {1, -0.2f}, {-0.6f, 0.2f}, "Door1Col", "art/rooms/saloon/door_closed.svg"},
+      {"Door2", "door2", {-1, 0.2f}, {-0.6f, 0.2f}, "Door2Col", "art/rooms/saloon/door_closed.svg"},
+      {"Door3", "door3", {0.8f, 0.1f}, {-0.6f, 0.3f}, "Door3Col", "art/rooms/saloon/door_closed.svg"},
+      {"Door4", "door4", {-0.8f, -0.1f}, {-0.6f, 0.2f}, "", "art/rooms/saloon/door_closed.svg"},
+      {"BathDoor23", "BathDoor90n", {-1, 0}, {-0.6f, 0.5f}, "", "art/rooms/saloon/bath_door_closed.svg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
@@ -90,7 +90,7 @@ TEST_F(SaloonRoom, AnApplyOperationShiftsAnOpenDoorAgainAndOnlyRedressesAClosedO
   const float closed_x = door->transform().position().x;
   saloon().Door1n(door);
   EXPECT_NEAR(door->transform().position().x, closed_x, 1e-4f);
-  EXPECT_EQ(sprite_of("Door1"), "art/props/door_closed.svg");
+  EXPECT_EQ(sprite_of("Door1"), "art/rooms/saloon/door_closed.svg");
   EXPECT_FALSE(engine::Settings::has_key("door1") && engine::Settings::get_int("door1") == 1);
 }
 

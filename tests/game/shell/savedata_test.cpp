@@ -66,13 +66,15 @@ TEST_F(LayoutMemory, EdgeCases) {
   }
   EXPECT_FALSE(engine::Settings::has_key("xBackdropRoom"));
 
-  // A persistent object that was not there at the first visit has no record: it goes to the origin.
+  // An object that was not there at the first visit has no record: it keeps its place (instead of
+  // jumping to the origin) and is recorded from then on.
   auto* late = engine::SceneObject::create("Late");
   late->transform().set_size({10, 10});
   late->transform().set_local_position({40, 40, 0});
   engine::dont_destroy_on_load(late);
   visit("Room");
-  EXPECT_EQ(at("Late"), glm::vec3(0, 0, 0));
+  EXPECT_EQ(at("Late"), glm::vec3(40, 40, 0));
+  EXPECT_FLOAT_EQ(engine::Settings::get_float("xLateRoom", 0), 40.f);
 }
 
 TEST_F(LayoutMemory, KeysHaveNoSeparatorSoAbInCAndAInBcShareARecord) {
