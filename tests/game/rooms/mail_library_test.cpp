@@ -62,6 +62,8 @@ TEST_F(Room, EachBathroomDoorStoresItsOwnKeyOnEveryTap) {
 
 TEST_F(Room, TheMailOfficeAirConditionerOffEmptiesTheFillAndNothingRaisesItAgain) {
   enter("MailOffice");
+  h.find("RoomScroll")->get<engine::ui::ScrollRect>().set_horizontal_normalized_position(1.f);  // its end of the room
+  h.frames(2);
   SceneObject* air = h.find("AC")->transform().child(0);
   auto& fill = air->get<engine::ui::Image>();
   ASSERT_FLOAT_EQ(fill.fill_amount(), 1.f);

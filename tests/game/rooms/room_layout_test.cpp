@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GameHarness.h"
 #include "PressableLayout.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
@@ -88,6 +92,31 @@ TEST_P(RoomLayout, EveryPressableIsLargeSeparateAndReachedAndNoStarSpotCoversOne
         }
       }
     }
+  }
+}
+
+// The layout memory keys a position by object name and scene: on a first visit it records every
+// object and puts it back, so two objects of one name with different places would swap places.
+TEST_P(RoomLayout, AFirstVisitLeavesEveryObjectWhereTheSceneAndItsTemplatesPutIt) {
+  ASSERT_TRUE(h.load_scene("splash"));
+  engine::SceneManager::load_scene(GetParam());
+  h.frame();  // the scene is in place; nothing has started yet
+  ASSERT_EQ(engine::SceneManager::active_scene_name(), GetParam());
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> placed;
+  std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
+    // Bodies fall, stars and their spawn points are moved to their places by the stars themselves.
+    const bool moved_by_code = o->get_component<engine::Rigidbody2D>() || o->compare_tag("star") ||
+                               o->name() == "StarSpawn" || o->name() == "FlyingStarSpawn";
+    if (o->transform().has_rect() && !moved_by_code)
+      placed.emplace_back(o, o->transform().local_position());
+    for (engine::SceneObject* c : o->transform().children()) walk(c);
+  };
+  for (engine::SceneObject* r : engine::World::get().roots(engine::ObjectSet::scene)) walk(r);
+  ASSERT_GT(placed.size(), 50u);
+  h.frames(2);
+  for (const auto& [o, at] : placed) {
+    if (!o) continue;
+    EXPECT_EQ(o->transform().local_position(), at) << o->name() << " under " << (o->parent() ? o->parent()->name() : "");
   }
 }
 
