@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
+#include "game/interaction/DragAndDrop.h"
 #include "game/rooms/EatScript.h"
 #include "game/rooms/Eating_scene.h"
 
@@ -65,9 +66,7 @@ std::vector<Pressable> pressables() {
   }
   for (auto* body : engine::SceneObject::find_objects_of_type<engine::Rigidbody2D>()) {
     const engine::SceneObject& o = body->object();
-    if (body->body_type() != engine::BodyType2D::static_ && o.get_component<engine::BoxCollider2D>() &&
-        o.get_component<engine::ui::Image>() && o.active_in_hierarchy())
-      add(o, true);
+    if (game::DragAndDrop::is_draggable(o) && o.active_in_hierarchy()) add(o, true);
   }
   for (auto* e : engine::SceneObject::find_objects_of_type<game::Eating_scene>()) add(e->object(), false);
   for (auto* e : engine::SceneObject::find_objects_of_type<game::EatScript>()) add(e->object(), false);

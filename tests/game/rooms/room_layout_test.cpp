@@ -7,10 +7,12 @@
 #include <functional>
 
 #include "GameHarness.h"
+#include "PressableCheck.h"
 #include "PressableLayout.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/store/Settings.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
@@ -93,6 +95,50 @@ TEST_P(RoomLayout, EveryPressableIsLargeSeparateAndReachedAndNoStarSpotCoversOne
       }
     }
   }
+}
+
+// The shared check of buttons (size, overlap within what moves together, reached at the centre) in
+// the states a child brings the room into: both scroll ends, the bathroom door closed, the panel's
+// buttons out, each list open, the achievements open.
+TEST_P(RoomLayout, ButtonsPassTheSharedCheckInEveryStateOfTheRoom) {
+  ASSERT_TRUE(h.load_scene("splash"));
+  engine::SceneManager::load_scene(GetParam());
+  h.frames(3);
+  h.advance(1.5);
+  const auto expect_clean = [&](const char* state) {
+    SCOPED_TRACE(state);
+    for (const std::string& p : testing_support::pressable_problems()) ADD_FAILURE() << p;
+  };
+  engine::SceneObject* scroll = h.find("RoomScroll");
+  const auto scroll_to = [&](float x) {
+    if (!scroll) return;
+    scroll->get<engine::ui::ScrollRect>().set_horizontal_normalized_position(x);
+    h.frames(2);
+  };
+  scroll_to(0.f);
+  expect_clean("left end");
+  if (h.find("BathDoor23")) {
+    h.tap("BathDoor23");
+    h.frames(2);
+    expect_clean("bathroom door closed");
+  }
+  scroll_to(1.f);
+  expect_clean("right end");
+  h.tap("CharacterToggle");
+  h.advance(1.6);
+  expect_clean("category buttons out");
+  h.tap("KidButton");
+  h.advance(0.8);
+  expect_clean("children's list open");
+  h.tap("BabyButton");
+  h.advance(0.8);
+  expect_clean("babies' list open");
+  h.tap("CharacterToggle");
+  h.advance(1.6);
+  engine::Settings::set_float("tea", 250);
+  h.tap("AB");
+  h.advance(3.5);
+  expect_clean("achievements open with a Claim button");
 }
 
 // The layout memory keys a position by object name and scene: on a first visit it records every
