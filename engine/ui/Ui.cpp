@@ -1,6 +1,11 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Ui.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "DrawList.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -51,6 +56,33 @@ void render_frame(Renderer& r) {
     const Camera* camera = list.cameras[cam];
     if (cam > 0 && camera->clear_flags == ClearFlags::solid_color)
       r.draw_rect(glm::mat3(1.0f), {logical_width, logical_height}, {0, 0}, camera->background_color.with_alpha(1));
+    // Particles (smoke, water, sparkles) are the main camera's only. Each is drawn right after the
+    // last thing drawn of its object or nearest drawn ancestor, so what lies in front of that (an
+    // open panel) covers it too; particles of objects that draw nothing come last, above all.
+    const bool particles = camera == Camera::main();
+    std::vector<std::pair<std::size_t, const ParticleSystem*>> anchored;
+    std::vector<const ParticleSystem*> last;
+    if (particles) {
+      std::unordered_map<std::uint64_t, std::size_t> drawn_at;
+      for (std::size_t i = next; i < list.entries.size() && list.entries[i].camera == static_cast<int>(cam); ++i) {
+        const detail::DrawEntry& e = list.entries[i];
+        const Component* c = e.graphic ? static_cast<const Component*>(e.graphic) : e.sprite;
+        drawn_at[c->object().id()] = i;
+      }
+      for (const ParticleSystem* ps : ParticleSystem::all()) {
+        if (!ps->is_active_and_enabled()) continue;
+        const SceneObject* o = &ps->object();
+        for (; o; o = o->parent())
+          if (auto it = drawn_at.find(o->id()); it != drawn_at.end()) {
+            anchored.emplace_back(it->second, ps);
+            break;
+          }
+        if (!o) last.push_back(ps);
+      }
+      std::stable_sort(anchored.begin(), anchored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    const glm::mat3 world_to_screen = camera->world_to_screen_matrix();
+    std::size_t a = 0;
     for (; next < list.entries.size() && list.entries[next].camera == static_cast<int>(cam); ++next) {
       const detail::DrawEntry& e = list.entries[next];
       if (e.graphic) {
@@ -58,13 +90,9 @@ void render_frame(Renderer& r) {
       } else if (e.sprite) {
         r.draw_sprite(e.sprite->sprite, e.local_to_screen, e.sprite->local_size(), {0.5f, 0.5f}, e.sprite->color);
       }
+      for (; a < anchored.size() && anchored[a].first == next; ++a) anchored[a].second->draw(r, world_to_screen);
     }
-    // Particles (smoke, water, bubbles) show above what this camera drew: the main camera only.
-    if (camera == Camera::main()) {
-      const glm::mat3 world_to_screen = camera->world_to_screen_matrix();
-      for (const ParticleSystem* ps : ParticleSystem::all())
-        if (ps->is_active_and_enabled()) ps->draw(r, world_to_screen);
-    }
+    for (const ParticleSystem* ps : last) ps->draw(r, world_to_screen);
   }
   r.end_frame();
 }

@@ -5,11 +5,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Guard.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -83,7 +83,11 @@ void DragAndDrop::reflect(engine::TypeBuilder<DragAndDrop>& t) {
   t.op("DragOrPickUp", &DragAndDrop::DragOrPickUp).op("DropItem", &DragAndDrop::DropItem);
 }
 
-void DragAndDrop::start() { _instance = this; }
+void DragAndDrop::start() {
+  _instance = this;
+  if (!room_bounds)
+    engine::log::warningf("DragAndDrop on '{}': room_bounds is not set, so nothing keeps items inside the room", object().name());
+}
 
 void DragAndDrop::late_update() {
   engine::guarded(*this, engine::place_of(*this, "KeepInRoom"), [&] { keep_in_room(); });

@@ -41,15 +41,15 @@ TEST_F(Run, AMinuteInTheSaloonLogsNoError) {
     {"wait": 4.5}, {"tap": "Play"}, {"wait": 0.5}, {"tap": "Room_Saloon"}, {"wait": 6.5}, {"tap": "TapToContinue"}, {"wait": 4},
     {"tap": "BathDoor23"}, {"wait": 0.5}, {"tap": "Door4"}, {"wait": 0.5}, {"tap": "Coffee"}, {"wait": 0.7}, {"tap": "Coffee"},
     {"tap": "tap"}, {"wait": 3}, {"tap": "Phone"}, {"tap": "sink"}, {"wait": 1}, {"tap": "sink2"}, {"wait": 1.5}, {"tap": "sink2"},
-    {"tap": "Light"}, {"tap": "HairMachine"}, {"tap": "Plant"}, {"tap": "ChangeFrame1"},
+    {"tap": "Light"}, {"tap": "HairMachine"}, {"tap": "ChangeFrame1"},
     {"tap": "HiddenStar1"}, {"wait": 1}, {"tap": "HiddenStar2"}, {"wait": 1},
     {"tap": "CharacterToggle"}, {"wait": 1.6}, {"tap": "KidButton"}, {"wait": 0.6},
     {"drag": ["char2", [900, 950]], "seconds": 0.6}, {"wait": 2}, {"tap": "BabyButton"}, {"wait": 0.6},
     {"drag": ["baby1", [400, 950]], "seconds": 0.6}, {"wait": 2}, {"tap": "CharacterToggle"}, {"wait": 1.5},
-    {"drag": ["char2", [900, 500]], "seconds": 0.8}, {"wait": 2}, {"drag": [[1500, 540], [500, 540]], "seconds": 0.8}, {"wait": 2}, {"tap": "Light1"},
+    {"drag": ["char2", [900, 500]], "seconds": 0.8}, {"wait": 2}, {"drag": [[1500, 540], [500, 540]], "seconds": 0.8}, {"wait": 2}, {"tap": "Light1"}, {"tap": "Plant"},
     {"tap": "VacumeCleaner"}, {"wait": 1}, {"tap": "VacumeCleaner"}, {"wait": 3},
     {"drag": ["VacumeCleaner", [700, 170]], "seconds": 1.5}, {"wait": 3}, {"tap": "AB"}, {"wait": 3.5}, {"tap": "AB"}, {"wait": 1},
-    {"tap": "tap"}, {"tap": "tap"}, {"wait": 4}, {"tap": "Back"}, {"wait": 2}])";
+    {"drag": [[300, 330], [1800, 330]], "seconds": 0.6}, {"wait": 1.5}, {"tap": "tap"}, {"tap": "tap"}, {"wait": 4}, {"tap": "Back"}, {"wait": 2}])";
   ASSERT_EQ(run(script, "--log log.txt --screenshot end.png", "", GAME_CONTENT), 0) << stderr_text;
   std::ifstream log_file(dir / "log.txt");
   std::stringstream log;

@@ -343,3 +343,31 @@ TEST(AchievementList, BadEntriesAreRefusedWhenTheSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any room gets the achievements button, its badge and the panel from one instance line.
+TEST(AchievementsInAnyRoom, OneTemplateInstanceGivesTheButtonTheBadgeAndThePanel) {
+  testing_support::GameHarness h;
+  engine::instantiate(*engine::SceneLoader::prefab("achievements_hub"));
+  engine::Settings::set_float("tea", 250);  // completed, not claimed: the badge counts it
+  h.load_fixture(R"([
+    {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "transform": {"pos": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+    {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "world_camera": "@cam"}],
+     "children": [{"prefab": "achievements", "id": "ach"}]}])");
+  h.frames(2);
+  engine::SceneObject& ab = need(h, "AB");
+  engine::SceneObject& content = part(need(h, "Achievements"), "AchievementsContent");
+  h.tap("AB");
+  h.advance(3.4);
+  EXPECT_NEAR(content.transform().local_position().y, 0.f, 0.01f);
+  EXPECT_TRUE(part(ab, "Badge").active_self());
+  EXPECT_EQ(part(ab, "Count").get<engine::ui::Text>().text, "1");
+  h.tap("ClaimButton");
+  h.frames(2);
+  EXPECT_FALSE(part(ab, "Badge").active_self());
+  EXPECT_EQ(engine::Settings::get_int("isTea Party"), 1);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
+}
+
+}  // namespace
