@@ -37,7 +37,7 @@ TEST_F(Room, EachBathroomDoorStoresItsOwnKeyOnEveryTap) {
     float dx;  // world units the door moves when it closes
     const char* closed;
   };
-  for (const Case c : {Case{"MailOffice", "BathDoor99n", 0.7f, "art/props/bath_door_closed.svg"},
+  for (const Case c : {Case{"MailOffice", "BathDoor99n", 0.7f, "art/rooms/mailoffice/bath_door_closed.svg"},
                        Case{"Library", "BathDoor09n", 0.9f, "art/rooms/library/bath_door_closed.svg"}}) {
     SCOPED_TRACE(c.scene);
     enter(c.scene);
