@@ -1230,6 +1230,13 @@ def shaker_hit(seed, sec=0.06):
     return mul(y, env_perc(n, 0.003, 0.014))
 
 
+def soft_kick(sec=0.28):
+    """A round, low thump for dance music (a sine falling from 110 to 45 Hz)."""
+    n = ns(sec)
+    y = chirp(sec, exp_glide(110.0, 45.0, 0.09))
+    return mul(y, env_perc(n, 0.002, 0.09))
+
+
 def render_song(beats_total, bpm, events, wet=0.2):
     """events: (beat, length_beats, instrument, midi_note, gain).
     The song is rendered circularly, so notes ringing past the end continue
@@ -1256,6 +1263,8 @@ def render_song(beats_total, bpm, events, wet=0.2):
             y = mul(y, env_shape(len(y), [(0, 1.0), (sec + 0.3, 0.6), (sec + 0.8, 0.0)]))
         elif inst == "shaker":
             y = shaker_hit(int(b * 1000) + 7)
+        elif inst == "kick":
+            y = soft_kick()
         else:
             raise ValueError(inst)
         mix_wrap(out, y, ns(b * beat), g)
@@ -1353,6 +1362,57 @@ def snd_music_room():
     return render_song(32, bpm, ev, wet=0.2)
 
 
+def snd_music_library():
+    """A quiet reading-room tune in F major: 8 bars of 4/4 at 76 bpm, about 25 s."""
+    bpm = 76.0
+    bars = ["F", "Dm", "C", "F", "F", "Am", "G", "C"]
+    melody = [
+        (0, 0, 2, 72), (0, 2, 1, 77), (0, 3, 1, 76),
+        (1, 0, 3, 74), (1, 3, 1, 72),
+        (2, 0, 2, 76), (2, 2, 2, 79),
+        (3, 0, 4, 77),
+        (4, 0, 1, 81), (4, 1, 1, 79), (4, 2, 2, 77),
+        (5, 0, 2, 76), (5, 2, 2, 72),
+        (6, 0, 2, 74), (6, 2, 1, 71), (6, 3, 1, 74),
+        (7, 0, 4, 72),
+    ]
+    ev = []
+    for bar, beat, length, m in melody:
+        ev.append((bar * 4 + beat, length, "celesta", m, 0.42))
+    for bar, ch in enumerate(bars):
+        b0 = bar * 4
+        ev.append((b0, 3.6, "bass", ROOT[ch] - 12, 0.22))
+        for m in CHORDS[ch]:
+            ev.append((b0, 3.9, "pad", m - 12 if m >= 67 else m, 0.045))
+        for k, m in enumerate(CHORDS[ch]):
+            ev.append((b0 + 1 + k, 0.9, "pluck", m, 0.06))
+    return render_song(32, bpm, ev, wet=0.3)
+
+
+def snd_music_disco():
+    """A bouncy disco groove in A minor: 8 bars of 4/4 at 118 bpm, about 16 s."""
+    bpm = 118.0
+    bars = ["Am", "Am", "F", "G", "Am", "Am", "F", "Em"]
+    riff = [(0, 79), (0.75, 76), (1.5, 81), (2.5, 79), (3, 76)]
+    ev = []
+    for bar, ch in enumerate(bars):
+        b0 = bar * 4
+        root = ROOT[ch] - 12
+        for k in range(4):  # four on the floor
+            ev.append((b0 + k, 0.3, "kick", 0, 0.5))
+        for k in range(8):  # octave-bouncing bass on the eighths
+            ev.append((b0 + 0.5 * k, 0.4, "bass", root + (12 if k % 2 else 0), 0.3))
+        for k in range(16):  # shaker on the sixteenths, offbeats louder
+            ev.append((b0 + 0.25 * k, 0.25, "shaker", 0, 0.07 if k % 2 else 0.035))
+        for off in (0.5, 1.5, 2.5, 3.5):  # chord stabs on the offbeats
+            for m in CHORDS[ch]:
+                ev.append((b0 + off, 0.35, "epiano", m, 0.07))
+        if bar % 2 == 0:
+            for beat, m in riff:
+                ev.append((b0 + beat, 0.6, "marimba", m - (2 if ch == "F" else 0), 0.4))
+    return render_song(32, bpm, ev, wet=0.15)
+
+
 # ===========================================================================
 # Catalogue: file name, generator, what it is for, loop?, peak (dBFS)
 
@@ -1403,6 +1463,8 @@ CATALOGUE = [
     # music
     ("music_menu", snd_music_menu, "menu music: music-box waltz in G major, 3/4 at 90 bpm", True),
     ("music_room", snd_music_room, "room music: light marimba tune in C major, 4/4 at 128 bpm", True),
+    ("music_library", snd_music_library, "the library's quiet end: celesta tune in F major, 4/4 at 76 bpm", True),
+    ("music_disco", snd_music_disco, "the library's disco end: disco groove in A minor, 4/4 at 118 bpm", True),
 ]
 
 

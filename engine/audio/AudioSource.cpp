@@ -19,6 +19,8 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.field("loop", &AudioSource::loop);
   t.field("play_on_awake", &AudioSource::play_on_awake);
   t.field("mute", &AudioSource::mute);
+  // So that a button can sound its prop: {"target": "@door", "call": "AudioSource.play"}.
+  t.op("play", &AudioSource::play).op("stop", &AudioSource::stop);
 }
 
 void AudioSource::on_loaded() {

@@ -7,7 +7,7 @@
 
 namespace engine::detail {
 
-void run_persistent_call(const PersistentCall& call) {
+void run_persistent_call(const PersistentCall& call, const Value* event_value) {
   SceneObject* target = call.target.get();
   if (!target) {
     log::errorf("Call {}.{} skipped: its target no longer exists", call.type_name, call.operation);
@@ -21,7 +21,7 @@ void run_persistent_call(const PersistentCall& call) {
     return;
   }
   try {
-    op->call(*c, call.arg);
+    op->call(*c, event_value ? *event_value : call.arg);
   } catch (const std::exception& e) {
     report_unhandled(call.type_name, call.operation, e.what(), target);
   } catch (...) {
@@ -48,7 +48,8 @@ bool read_arg(const Json& j, ValueKind kind, Value& out, LoadContext& ctx, std::
 
 }  // namespace
 
-bool read_persistent_calls(const Json& j, std::vector<PersistentCall>& out, LoadContext& ctx, std::string& err) {
+bool read_persistent_calls(const Json& j, std::vector<PersistentCall>& out, LoadContext& ctx, std::string& err,
+                           ValueKind event_value) {
   const Json list = j.is_object() ? Json::array({j}) : j;
   if (!list.is_array()) {
     err = "expected a call {\"target\": \"@id\", \"call\": \"Type.Operation\"} or a list of them";
@@ -98,6 +99,8 @@ bool read_persistent_calls(const Json& j, std::vector<PersistentCall>& out, Load
         err = where + "argument: " + err;
         return false;
       }
+    } else if (op->arg != ValueKind::none && op->arg == event_value) {
+      call.dynamic = true;
     } else if (op->arg != ValueKind::none && op->arg != ValueKind::object) {
       err = where + text + " needs an argument (" + value_kind_name(op->arg) + ")";
       return false;

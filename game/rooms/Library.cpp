@@ -1,0 +1,121 @@
+#include "game/rooms/Library.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Children.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "game/ads/AssignAdIds_Kiv.h"
+#include "game/rewards/AchievementUpdater.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/shell/SceneSteps.h"
+
+namespace game {
+
+using rooms::pressed_object;
+
+namespace {
+constexpr const char* place = "UnlockThisRoom";
+
+template <class T>
+const T& pick(const std::vector<T>& list) {
+  if (list.empty()) throw std::runtime_error("the list to pick from is empty");
+  return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
+}
+
+rooms::DoorRow bath_row(const Library& l) {
+  return {"BathDoor09n", l.bathOpen23, l.bathClose23, {}, {-0.9f, 0}, {-1.4f, 0.3f}};
+}
+}  // namespace
+
+void Library::reflect(engine::TypeBuilder<Library>& t) {
+  t.field("frames2", &Library::frames2)
+      .field("frames3", &Library::frames3)
+      .field("bathOpen23", &Library::bathOpen23)
+      .field("bathClose23", &Library::bathClose23)
+      .field("libMusic", &Library::libMusic)
+      .field("DiscoMusic", &Library::DiscoMusic)
+      .field("OpenBook", &Library::OpenBook)
+      .field("CloseBook", &Library::CloseBook);
+  t.op("BathDoor23", &Library::BathDoor23).op("BathDoor23n", &Library::BathDoor23n);
+  t.op("ChangeFrame2", &Library::ChangeFrame2).op("ChangeFrame3", &Library::ChangeFrame3);
+  t.op("AC", &Library::AC).op("Lamp", &Library::Lamp).op("Book1", &Library::Book1);
+  t.op("ValueChanged", &Library::ValueChanged).op("ToSelection", &Library::ToSelection);
+  t.routine("chk", &Library::chk);
+}
+
+void Library::start() { start_routine("chk"); }
+
+engine::Routine<> Library::chk() {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  start_routine("chk");
+}
+
+void Library::BathDoor23() {
+  engine::guarded(*this, place, [&] { rooms::toggle_door(pressed_object(), bathdoor23, bath_row(*this)); });
+}
+
+void Library::BathDoor23n(engine::SceneObject* go) {
+  engine::guarded(*this, place, [&] { rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, bath_row(*this)); });
+}
+
+void Library::ChangeFrame2() {
+  engine::guarded(*this, place, [&] {
+    AchievementUpdater::Instance->Add("music_title", 50);
+    pressed_object().get<engine::ui::Image>().sprite = pick(frames2);
+  });
+}
+
+void Library::ChangeFrame3() {
+  engine::guarded(*this, place, [&] {
+    AchievementUpdater::Instance->Add("Play_Music", 50);
+    engine::child_component<engine::ui::Image>(pressed_object(), 0).sprite = pick(frames3);
+  });
+}
+
+void Library::AC() {
+  engine::guarded(*this, place, [&] {
+    auto& airflow = engine::child_component<engine::Animation>(pressed_object(), 0);
+    if (isAC) airflow.stop();
+    else airflow.play();
+    isAC = !isAC;  // flipped after the actions
+  });
+}
+
+void Library::Lamp() {
+  engine::guarded(*this, place, [&] {
+    engine::set_child_active(pressed_object(), 0, !isLamp);  // the first press lights the lamp
+    isLamp = !isLamp;
+  });
+}
+
+void Library::Book1() {
+  engine::guarded(*this, place, [&] {
+    pressed_object().get<engine::ui::Image>().sprite = book1 ? CloseBook : OpenBook;
+    book1 = !book1;  // the first press opens the book
+  });
+}
+
+void Library::ValueChanged(glm::vec2 value) {
+  engine::guarded(*this, place, [&] {
+    // Only a crossing of the middle switches: scrolling within one half leaves the music playing.
+    if (value.x >= 0.5f) {
+      if (!libMusic->is_playing()) {
+        libMusic->play();
+        DiscoMusic->stop();
+      }
+    } else if (!DiscoMusic->is_playing()) {
+      DiscoMusic->play();
+      libMusic->stop();
+    }
+  });
+}
+
+void Library::ToSelection() {
+  step_ad_sequence();
+  engine::SceneManager::load_scene("Selection");
+}
+
+}  // namespace game
