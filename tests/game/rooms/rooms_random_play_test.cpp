@@ -30,7 +30,11 @@ struct Play {
 };
 
 void play(const Play& p) {
-  testing_support::GameHarness h;
+  // Drawn as a headless run draws (only when a picture is taken), so the share button can capture.
+  testing_support::HarnessOptions drawn;
+  drawn.render = true;
+  drawn.draw_on_demand = true;
+  testing_support::GameHarness h(drawn);
   ASSERT_TRUE(h.load_scene("splash"));
   testing_support::RandomChild child(h, p.scene, p.targets, p.seed);
   child.play(play_seconds);
