@@ -187,12 +187,7 @@ engine::Routine<> Kitchen::TapRecorder() {
   for (int i = 0; i < 5; ++i) {
     if (musicNotes.empty()) throw std::runtime_error("the list to pick from is empty");
     const auto& note_template = musicNotes[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(musicNotes.size())))];
-    engine::SceneObject* note = engine::instantiate(*note_template, rooms::note_position(*TapBtn));
-    note->transform().set_euler_angles({0, 0, 0});
-    temp = note;
-    note->transform().set_parent(recorder.get(), true);
-    note->transform().set_local_scale({0.5f, 0.5f, 1.f});
-    engine::destroy(note, 0.5f);
+    temp = rooms::spawn_music_note(*note_template, *TapBtn, recorder.get());
     co_await engine::seconds(0.5);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Children.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/EventSystem.h"
@@ -68,6 +69,16 @@ void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row) {
 glm::vec3 note_position(const engine::SceneObject& tape_button) {
   const glm::vec3 at = tape_button.transform().position();
   return {engine::Random::range(at.x - 0.7f, at.x + 0.7f), at.y, 0.f};
+}
+
+engine::SceneObject* spawn_music_note(const engine::SceneObject& note_template, const engine::SceneObject& tape_button,
+                                      engine::SceneObject* recorder) {
+  engine::SceneObject* note = engine::instantiate(note_template, note_position(tape_button));
+  note->transform().set_euler_angles({0, 0, 0});
+  note->transform().set_parent(recorder, true);
+  note->transform().set_local_scale({0.5f, 0.5f, 1.f});
+  engine::destroy(note, 0.5f);
+  return note;
 }
 
 void stop_ringing(engine::SceneObject& phone) {

@@ -33,6 +33,10 @@ void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row);
 
 // Where the next music note goes: a random spot within 0.7 world units of the recorder, z 0.
 glm::vec3 note_position(const engine::SceneObject& tape_button);
+// One note of the tape recorder: a copy of `note_template` near the tape button, unrotated, under
+// `recorder` at half scale, destroyed after 0.5 s. Returns the copy.
+engine::SceneObject* spawn_music_note(const engine::SceneObject& note_template, const engine::SceneObject& tape_button,
+                                      engine::SceneObject* recorder);
 
 // Stops the ringing animation of the phone's child 0 (its receiver) and rests the receiver in its
 // placed, upright pose: a clip stopped mid-shake would leave it tilted.

@@ -132,13 +132,7 @@ void Saloon::tap() {
 engine::Routine<> Saloon::TapRecorder() {
   engine::Ref<engine::SceneObject> recorder = &pressed_object();
   for (int i = 0; i < 5; ++i) {
-    const engine::Ref<engine::SceneObject>& note_template = pick(musicNotes);
-    engine::SceneObject* note = engine::instantiate(*note_template, rooms::note_position(*TapBtn));
-    note->transform().set_euler_angles({0, 0, 0});
-    temp = note;
-    note->transform().set_parent(recorder.get(), true);
-    note->transform().set_local_scale({0.5f, 0.5f, 1.f});
-    engine::destroy(note, 0.5f);
+    temp = rooms::spawn_music_note(*pick(musicNotes), *TapBtn, recorder.get());
     co_await engine::seconds(0.5);
   }
 }
