@@ -16,16 +16,11 @@
 
 namespace game {
 
+using rooms::pick;
 using rooms::pressed_object;
 
 namespace {
 constexpr const char* place = "UnlockThisRoom";
-
-template <class T>
-const T& pick(const std::vector<T>& list) {
-  if (list.empty()) throw std::runtime_error("the list to pick from is empty");
-  return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
-}
 
 rooms::DoorRow bath_row(const MailOffice& m) {
   return {"BathDoor99n", m.bathOpen23, m.bathClose23, {}, {-0.7f, 0}, {-0.6f, 0}};

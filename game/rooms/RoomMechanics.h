@@ -3,11 +3,13 @@
 // toggles and door apply operations, the tape recorder's notes, sinks. Each controller calls these
 // with its own row of values; the controllers share no base class.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 
@@ -30,6 +32,13 @@ engine::SceneObject& pressed_object();
 void toggle_door(engine::SceneObject& door, bool& closed, const DoorRow& row);
 // Brings `go` to the pose its flag describes without flipping it; on an open door it shifts once more.
 void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row);
+
+// A random entry of `list`; throws when it is empty (the guarded press then logs it).
+template <class T>
+const T& pick(const std::vector<T>& list) {
+  if (list.empty()) throw std::runtime_error("the list to pick from is empty");
+  return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
+}
 
 // Where the next music note goes: a random spot within 0.7 world units of the recorder, z 0.
 glm::vec3 note_position(const engine::SceneObject& tape_button);

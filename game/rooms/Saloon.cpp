@@ -16,16 +16,12 @@
 namespace game {
 
 using rooms::DoorRow;
+using rooms::pick;
 using rooms::pressed_object;
 
 namespace {
 constexpr const char* place = "UnlockThisRoom";
 
-template <class T>
-const T& pick(const std::vector<T>& list) {
-  if (list.empty()) throw std::runtime_error("the list to pick from is empty");
-  return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
-}
 }  // namespace
 
 void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
