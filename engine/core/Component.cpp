@@ -29,8 +29,6 @@ void Behaviour::set_enabled(bool on) {
   else World::get().disable_behaviour(*this);
 }
 
-bool Behaviour::is_active_and_enabled() const { return enable_called_; }
-
 RoutineId Behaviour::start_routine(Routine<> routine, std::string name) {
   if (!object().active_in_hierarchy() || object().is_destroying()) {
     log::warningf("Routine {} of {} not started: the object is inactive", name.empty() ? "(unnamed)" : name, describe());

@@ -77,12 +77,13 @@ ObjectSet SceneObject::set() const {
   return o->root_set_;
 }
 
-Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
+Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = type;
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    b->hooks_ = behaviour_hooks;
     World::get().track(b);
     if (active_in_hierarchy_) World::get().enable_behaviour(*b);
   }
@@ -95,7 +96,7 @@ Component* SceneObject::add_component(std::string_view type_name) {
     log::errorf("Cannot add component '{}' to '{}': no such type", type_name, name_);
     return nullptr;
   }
-  return attach(info->create(), info);
+  return attach(info->create(), info, info->behaviour_hooks);
 }
 
 Component* SceneObject::get_component(std::string_view type_name) const {

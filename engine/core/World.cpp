@@ -22,17 +22,33 @@
 
 namespace engine {
 
+// One pass's behaviours in tracking order. An untracked behaviour's entry turns null and is
+// squeezed out later, never while a pass walks the list.
+namespace detail {
+struct DispatchList {
+  std::vector<Behaviour*> items;
+  std::size_t nulls = 0;
+};
+enum DispatchKind : std::size_t { list_start, list_update, list_fixed_update, list_late_update, list_count };
+}  // namespace detail
+using detail::DispatchList;
+using enum detail::DispatchKind;
+
 struct World::Impl {
   std::vector<SceneObject*> roots[3];
-  std::vector<Behaviour*> behaviours;
-  std::size_t null_behaviours = 0;
+  // Behaviours not yet started, and those overriding each per-frame hook.
+  DispatchList lists[list_count];
   struct Hook {
     int id;
-    Phase phase;
     std::string name;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> hooks;
+  static constexpr std::size_t phase_count = static_cast<std::size_t>(Phase::frame_end) + 1;
+  // Per phase; a hook lives behind a pointer so one may add hooks while it runs.
+  std::vector<std::unique_ptr<Hook>> hooks[phase_count];
+  int running_hooks = 0;
+  bool hooks_removed = false;
   int next_hook = 1;
   struct Pending {
     Ref<SceneObject> object;
@@ -76,18 +92,35 @@ void World::set_root_index(SceneObject* o, int index) {
   list.insert(list.begin() + index, o);
 }
 
+namespace {
+
+void add_to(DispatchList& list, Behaviour* b, int& index) {
+  index = static_cast<int>(list.items.size());
+  list.items.push_back(b);
+}
+
+}  // namespace
+
 void World::track(Behaviour* b) {
-  b->dispatch_index_ = static_cast<int>(impl_->behaviours.size());
-  impl_->behaviours.push_back(b);
+  auto& lists = impl_->lists;
+  if (!b->started_) add_to(lists[list_start], b, b->dispatch_index_[list_start]);
+  if (b->has_hook(detail::hook_update)) add_to(lists[list_update], b, b->dispatch_index_[list_update]);
+  if (b->has_hook(detail::hook_fixed_update))
+    add_to(lists[list_fixed_update], b, b->dispatch_index_[list_fixed_update]);
+  if (b->has_hook(detail::hook_late_update))
+    add_to(lists[list_late_update], b, b->dispatch_index_[list_late_update]);
 }
 
 void World::untrack(Behaviour* b) {
-  if (b->dispatch_index_ >= 0 && b->dispatch_index_ < static_cast<int>(impl_->behaviours.size()) &&
-      impl_->behaviours[static_cast<std::size_t>(b->dispatch_index_)] == b) {
-    impl_->behaviours[static_cast<std::size_t>(b->dispatch_index_)] = nullptr;
-    ++impl_->null_behaviours;
+  for (std::size_t k = 0; k < list_count; ++k) {
+    DispatchList& list = impl_->lists[k];
+    int& index = b->dispatch_index_[k];
+    if (index >= 0 && index < static_cast<int>(list.items.size()) && list.items[static_cast<std::size_t>(index)] == b) {
+      list.items[static_cast<std::size_t>(index)] = nullptr;
+      ++list.nulls;
+    }
+    index = -1;
   }
-  b->dispatch_index_ = -1;
 }
 
 void World::enable_behaviour(Behaviour& b) {
@@ -126,20 +159,38 @@ void World::deactivate_tree(SceneObject& o) {
 
 int World::add_hook(Phase phase, std::string name, std::function<void()> fn) {
   const int id = impl_->next_hook++;
-  impl_->hooks.push_back({id, phase, std::move(name), std::move(fn)});
+  auto hook = std::make_unique<Impl::Hook>(Impl::Hook{id, std::move(name), std::move(fn)});
+  impl_->hooks[static_cast<std::size_t>(phase)].push_back(std::move(hook));
   return id;
 }
 
+namespace {
+
+void sweep_removed_hooks(World::Impl& impl) {
+  for (auto& list : impl.hooks) std::erase_if(list, [](const auto& h) { return h->removed; });
+  impl.hooks_removed = false;
+}
+
+}  // namespace
+
 void World::remove_hook(int id) {
-  std::erase_if(impl_->hooks, [id](const Impl::Hook& h) { return h.id == id; });
+  for (auto& list : impl_->hooks)
+    for (auto& h : list)
+      if (h->id == id) h->removed = true;  // a removed hook no longer runs, even later in this pass
+  impl_->hooks_removed = true;
+  if (impl_->running_hooks == 0) sweep_removed_hooks(*impl_);
 }
 
 namespace {
 
 void run_hooks(World::Impl& impl, Phase phase) {
-  const auto hooks = impl.hooks;  // a hook may add or remove hooks
-  for (const auto& h : hooks) {
-    if (h.phase != phase) continue;
+  // Hooks added during the pass wait for the next one; the list may grow, its hooks never move.
+  auto& list = impl.hooks[static_cast<std::size_t>(phase)];
+  const std::size_t n = list.size();
+  ++impl.running_hooks;
+  for (std::size_t i = 0; i < n; ++i) {
+    World::Impl::Hook& h = *list[i];
+    if (h.removed) continue;
     try {
       h.fn();
     } catch (const std::exception& e) {
@@ -148,13 +199,16 @@ void run_hooks(World::Impl& impl, Phase phase) {
       report_unhandled("engine", h.name, "unknown exception");
     }
   }
+  if (--impl.running_hooks == 0 && impl.hooks_removed) sweep_removed_hooks(impl);
 }
 
+// Walks by index and re-reads the size: a hook may track new behaviours (they wait for the next
+// pass) or clear the world.
 template <class F>
-void dispatch(World& world, std::vector<Behaviour*>& list, const char* hook, F&& fn) {
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
+void dispatch(World& world, DispatchList& list, const char* hook, F&& fn) {
+  const std::size_t n = list.items.size();
+  for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
+    Behaviour* b = list.items[i];
     if (!b || !b->is_active_and_enabled() || b->object().is_destroying()) continue;
     world.call(*b, hook, [&] { fn(*b); });
   }
@@ -166,6 +220,7 @@ void World::frame(double unscaled_dt) {
   in_frame_ = true;
   Time::advance(unscaled_dt);
   run_hooks(*impl_, Phase::input);
+  auto& lists = impl_->lists;
 
   // Fixed steps: at most four a frame, so one slow frame cannot make the next one slower.
   const double fixed = Time::fixed_delta_time();
@@ -175,29 +230,45 @@ void World::frame(double unscaled_dt) {
     impl_->fixed_accumulator -= fixed;
     ++steps;
     Time::set_in_fixed_step(true);
-    dispatch(*this, impl_->behaviours, "fixed_update", [](Behaviour& b) { b.fixed_update(); });
+    dispatch(*this, lists[list_fixed_update], "fixed_update", [](Behaviour& b) { b.fixed_update(); });
     run_hooks(*impl_, Phase::fixed_step);
     Time::set_in_fixed_step(false);
   }
   if (steps == 4) impl_->fixed_accumulator = std::min(impl_->fixed_accumulator, fixed);
 
-  // Start runs once, right before a behaviour's first update.
+  // Start runs once, right before a behaviour's first update; started ones leave the list.
   {
-    auto& list = impl_->behaviours;
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i];
+    DispatchList& starts = lists[list_start];
+    const std::size_t n = starts.items.size();
+    bool started_any = false;
+    for (std::size_t i = 0; i < n && i < starts.items.size(); ++i) {
+      Behaviour* b = starts.items[i];
       if (!b || b->started_ || !b->is_active_and_enabled() || b->object().is_destroying()) continue;
       b->started_ = true;
+      started_any = true;
       call(*b, "start", [&] { b->start(); });
     }
+    if (started_any || starts.nulls > 0) {
+      std::size_t kept = 0;
+      for (Behaviour* b : starts.items) {
+        if (!b) continue;
+        if (b->started_) {
+          b->dispatch_index_[list_start] = -1;
+          continue;
+        }
+        b->dispatch_index_[list_start] = static_cast<int>(kept);
+        starts.items[kept++] = b;
+      }
+      starts.items.resize(kept);
+      starts.nulls = 0;
+    }
   }
-  dispatch(*this, impl_->behaviours, "update", [](Behaviour& b) {
+  dispatch(*this, lists[list_update], "update", [](Behaviour& b) {
     if (b.started_) b.update();
   });
   detail::scheduler().run(detail::pass_update);
   run_hooks(*impl_, Phase::animate);
-  dispatch(*this, impl_->behaviours, "late_update", [](Behaviour& b) {
+  dispatch(*this, lists[list_late_update], "late_update", [](Behaviour& b) {
     if (b.started_) b.late_update();
   });
   run_hooks(*impl_, Phase::late);
@@ -207,11 +278,17 @@ void World::frame(double unscaled_dt) {
   run_hooks(*impl_, Phase::end_of_frame);
   run_hooks(*impl_, Phase::frame_end);
 
-  if (impl_->null_behaviours > 64 && impl_->null_behaviours * 2 > impl_->behaviours.size()) {
-    auto& list = impl_->behaviours;
-    std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->dispatch_index_ = static_cast<int>(i);
-    impl_->null_behaviours = 0;
+  for (std::size_t k = list_update; k < list_count; ++k) {
+    DispatchList& list = lists[k];
+    if (list.nulls <= 64 || list.nulls * 2 <= list.items.size()) continue;
+    std::size_t kept = 0;
+    for (Behaviour* b : list.items) {
+      if (!b) continue;
+      b->dispatch_index_[k] = static_cast<int>(kept);
+      list.items[kept++] = b;
+    }
+    list.items.resize(kept);
+    list.nulls = 0;
   }
   in_frame_ = false;
 }
@@ -339,8 +416,7 @@ void World::clear() {
   }
   impl_->pending.clear();
   detail::scheduler().clear();
-  impl_->behaviours.clear();
-  impl_->null_behaviours = 0;
+  for (auto& list : impl_->lists) list = {};  // every behaviour was untracked with its object
   impl_->fixed_accumulator = 0;
 }
 

@@ -18,7 +18,7 @@ class Receivers {
       if (t && !t->is_behaviour) continue;
       if (is_physics_component(*c)) continue;
       Behaviour* b = t ? static_cast<Behaviour*>(c.get()) : dynamic_cast<Behaviour*>(c.get());
-      if (!b) continue;
+      if (!b || !b->has_hook(detail::hook_contacts)) continue;
       if (n_ < inline_.size()) inline_[n_++] = b;
       else more_.emplace_back(b);
     }
@@ -207,9 +207,11 @@ void ContactTracker::drop(Collider2D& c, bool notify) {
 // --- delivery ------------------------------------------------------------------------------
 
 void ContactTracker::deliver() {
-  const std::vector<Event> events = std::move(events_);
+  // Swapped out (capacity kept) so a handler's own contacts cannot disturb the walk.
+  delivering_.swap(events_);
   events_.clear();
-  for (const Event& e : events) deliver_one(e);
+  for (const Event& e : delivering_) deliver_one(e);
+  delivering_.clear();
 }
 
 void ContactTracker::deliver_one(const Event& e) {

@@ -82,6 +82,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   const std::array<std::uint32_t, 32>& layer_masks_;
   std::vector<Pair> pairs_;           // sorted by key
   std::vector<Event> events_;
+  std::vector<Event> delivering_;     // the step's events while deliver() walks them (only a step delivers)
 };
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -39,13 +40,27 @@ class Component : public Object {
   const TypeInfo* type_ = nullptr;
 };
 
+namespace detail {
+// Hooks the world calls every frame; a class that does not override one is left out of its pass.
+enum BehaviourHook : unsigned {
+  hook_update = 1u << 0,
+  hook_fixed_update = 1u << 1,
+  hook_late_update = 1u << 2,
+  hook_contacts = 1u << 3,
+};
+
+}  // namespace detail
+
 // Base of every game class: lifecycle hooks called by the engine, routines, delayed calls.
 class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
   // Calls on_enable/on_disable when the object is active.
   void set_enabled(bool on);
-  bool is_active_and_enabled() const;
+  // True between on_enable and on_disable: the behaviour is enabled on an active object.
+  bool is_active_and_enabled() const { return enable_called_; }
+  // Whether the class overrides that hook (the engine skips the rest).
+  bool has_hook(detail::BehaviourHook h) const { return (hooks_ & h) != 0; }
 
   // Lifecycle, in order: awake, on_enable, start (before the first update), update..., on_disable, on_destroy.
   virtual void awake() {}
@@ -94,11 +109,50 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend struct WorldAccess;
+  friend class SceneObject;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran and on_disable has not yet
-  int dispatch_index_ = -1;     // slot in the world's update list
+  unsigned hooks_ = ~0u;        // detail::BehaviourHook bits of the hooks the class overrides
+  int dispatch_index_[4] = {-1, -1, -1, -1};  // slots in the world's dispatch lists
 };
+
+namespace detail {
+
+template <class Sig> using BehaviourMember = Sig Behaviour::*;
+
+// `&T::f` names Behaviour's own member unless T or a base between overrides it. A member the
+// expression cannot reach (private, overloaded) counts as overridden.
+#define PLAYROOMS_OVERRIDES(f, sig)                                                    \
+  [] {                                                                                 \
+    if constexpr (requires { &T::f; })                                                 \
+      return !std::is_same_v<decltype(&T::f), BehaviourMember<sig>>;                   \
+    else                                                                               \
+      return true;                                                                     \
+  }()
+
+template <class T>
+constexpr unsigned behaviour_hooks() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    unsigned bits = 0;
+    if (PLAYROOMS_OVERRIDES(update, void())) bits |= hook_update;
+    if (PLAYROOMS_OVERRIDES(fixed_update, void())) bits |= hook_fixed_update;
+    if (PLAYROOMS_OVERRIDES(late_update, void())) bits |= hook_late_update;
+    if (PLAYROOMS_OVERRIDES(on_trigger_enter_2d, void(Collider2D&)) ||
+        PLAYROOMS_OVERRIDES(on_trigger_stay_2d, void(Collider2D&)) ||
+        PLAYROOMS_OVERRIDES(on_trigger_exit_2d, void(Collider2D&)) ||
+        PLAYROOMS_OVERRIDES(on_collision_enter_2d, void(const Collision2D&)) ||
+        PLAYROOMS_OVERRIDES(on_collision_stay_2d, void(const Collision2D&)) ||
+        PLAYROOMS_OVERRIDES(on_collision_exit_2d, void(const Collision2D&)))
+      bits |= hook_contacts;
+    return bits;
+  }
+}
+#undef PLAYROOMS_OVERRIDES
+
+}  // namespace detail
 
 }  // namespace engine

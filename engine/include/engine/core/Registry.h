@@ -73,6 +73,7 @@ class TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   bool is_behaviour = false;
+  unsigned behaviour_hooks = 0;  // detail::BehaviourHook bits the class overrides
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -183,6 +184,7 @@ TypeInfo& register_type(std::string name) {
   TypeInfo& info = detail::add_type(std::move(name), typeid(T));
   if (!info.create) {
     info.is_behaviour = std::is_base_of_v<Behaviour, T>;
+    info.behaviour_hooks = detail::behaviour_hooks<T>();
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> builder(info);
     if constexpr (detail::HasReflect<T>::value) T::reflect(builder);

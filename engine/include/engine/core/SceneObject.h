@@ -89,7 +89,7 @@ class SceneObject : public Object {
   friend class Transform;
   friend class SceneLoader;
   explicit SceneObject(std::string name);
-  Component* attach(std::unique_ptr<Component> c, const TypeInfo* type);
+  Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks);
   void refresh_active_in_hierarchy(bool notify);
   template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const;
 

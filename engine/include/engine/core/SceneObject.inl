@@ -59,7 +59,7 @@ T* SceneObject::get_component_in_parent() const {
 template <class T>
 T& SceneObject::add_component() {
   const TypeInfo* info = find_type(typeid(T));
-  return *static_cast<T*>(attach(std::make_unique<T>(), info));
+  return *static_cast<T*>(attach(std::make_unique<T>(), info, detail::behaviour_hooks<T>()));
 }
 
 
