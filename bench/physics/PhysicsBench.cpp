@@ -145,6 +145,7 @@ void BM_EngineStep(benchmark::State& state) {
   for (auto _ : state) scene.step();
   state.counters["awake_bodies"] = awake_bodies(detail::PhysicsWorld::get().world());
   state.counters["contacts"] = detail::PhysicsWorld::get().world().GetContactCount();
+  state.counters["bodies"] = detail::PhysicsWorld::get().world().GetBodyCount();
 }
 
 void BM_RawStep(benchmark::State& state) {
@@ -152,6 +153,7 @@ void BM_RawStep(benchmark::State& state) {
   for (auto _ : state) scene.step();
   state.counters["awake_bodies"] = awake_bodies(scene.world());
   state.counters["contacts"] = scene.world().GetContactCount();
+  state.counters["bodies"] = scene.world().GetBodyCount();
 }
 
 void BM_Ratio(benchmark::State& state) {

@@ -84,6 +84,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     b->hooks_ = behaviour_hooks;
+    b->dying_ = destroying_;
     World::get().track(b);
     if (active_in_hierarchy_) World::get().enable_behaviour(*b);
   }

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "TransformJournal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -43,13 +44,17 @@ glm::vec3 quat_to_euler(glm::quat q) {
 
 }  // namespace
 
+void Transform::changed() {
+  ++version_;
+  if (watchers_ > 0) detail::TransformJournal::note(*this);
+}
+
 void Transform::mark_dirty() {
   dirty_ = true;
-  ++version_;
+  changed();
   for (SceneObject* c : children_) c->transform().mark_dirty();
 }
 
-unsigned Transform::version() const { return version_; }
 
 void Transform::set_local_position(glm::vec3 p) {
   local_position_ = p;
@@ -71,13 +76,13 @@ void Transform::set_local_scale(glm::vec3 s) {
 void Transform::set_size(glm::vec2 s) {
   size_ = s;
   has_rect_ = true;
-  ++version_;
+  changed();
 }
 
 void Transform::set_pivot(glm::vec2 p) {
   pivot_ = p;
   has_rect_ = true;
-  ++version_;
+  changed();
 }
 
 const glm::mat4& Transform::local_to_world() const {
@@ -201,7 +206,7 @@ void Transform::set_sibling_index(int index) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, &owner_);
-  ++version_;
+  changed();
 }
 
 SceneObject* Transform::find(std::string_view path) const {

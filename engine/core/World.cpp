@@ -209,7 +209,7 @@ void dispatch(World& world, DispatchList& list, const char* hook, F&& fn) {
   const std::size_t n = list.items.size();
   for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];
-    if (!b || !b->is_active_and_enabled() || b->object().is_destroying()) continue;
+    if (!b || !b->is_active_and_enabled() || b->is_dying()) continue;
     world.call(*b, hook, [&] { fn(*b); });
   }
 }
@@ -243,7 +243,7 @@ void World::frame(double unscaled_dt) {
     bool started_any = false;
     for (std::size_t i = 0; i < n && i < starts.items.size(); ++i) {
       Behaviour* b = starts.items[i];
-      if (!b || b->started_ || !b->is_active_and_enabled() || b->object().is_destroying()) continue;
+      if (!b || b->started_ || !b->is_active_and_enabled() || b->is_dying()) continue;
       b->started_ = true;
       started_any = true;
       call(*b, "start", [&] { b->start(); });
@@ -305,7 +305,12 @@ void mark_destroying(SceneObject& o, std::vector<SceneObject*>& order) {
 }  // namespace
 
 struct WorldAccess {
-  static void set_destroying(SceneObject& o) { o.destroying_ = true; }
+  // The behaviours carry the mark too, so the frame's passes need not look at their objects.
+  static void set_destroying(SceneObject& o) {
+    o.destroying_ = true;
+    for (const auto& c : o.components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->dying_ = true;
+  }
   static void destroy_now(World& w, SceneObject* o) {
     if (!o) return;
     std::vector<SceneObject*> order;
@@ -314,7 +319,7 @@ struct WorldAccess {
     // on_disable for the active ones, then on_destroy for every behaviour that woke.
     for (auto& r : refs)
       if (SceneObject* x = r.get()) {
-        x->destroying_ = true;
+        set_destroying(*x);
         detail::scheduler().stop_object(x);
         for (const auto& c : x->components())
           if (auto* b = dynamic_cast<Behaviour*>(c.get())) {

@@ -5,6 +5,7 @@
 #include "PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformJournal.h"
 
 namespace engine::detail {
 namespace {
@@ -25,26 +26,37 @@ Rigidbody2D* PhysicsWorld::find_host(const Collider2D& c) {
 }
 
 void PhysicsWorld::sync() {
-  // Colliders riding on their own object's body are only looked at when that body's transform
-  // changed; the rest are polled; setters queue theirs; a change of hosts rechecks everything.
+  // Bodies and polled colliders are looked at when the transform journal says their transforms
+  // changed; riders when their body's did; setters queue theirs; a change of hosts rechecks everything.
   const bool everything = synced_epoch_ != host_epoch_ || layers_filtered_;  // layer changes bump no version
   synced_epoch_ = host_epoch_;
+  TransformJournal::take(moved_);
   scratch_.clear();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    BodySlot& slot = slots_[i];
+  auto check_body = [&](Rigidbody2D& rb) {
+    BodySlot& slot = slots_[static_cast<std::size_t>(rb.registry_index_)];
     const unsigned v = slot.transform->version();
-    if (v == slot.seen_version) continue;
+    if (v == slot.seen_version) return;
     slot.seen_version = v;
-    Rigidbody2D& rb = *bodies_[i];
     sync_body(rb);
     if (!everything) scratch_.insert(scratch_.end(), rb.riders_.begin(), rb.riders_.end());
-  }
+  };
   if (everything) {
+    for (Rigidbody2D* rb : bodies_) check_body(*rb);
     scratch_ = colliders_;
   } else {
-    scratch_.insert(scratch_.end(), polled_.begin(), polled_.end());
+    for (Rigidbody2D* rb : forced_)
+      if (rb->registry_index_ >= 0) check_body(*rb);
+    for (SceneObject* o : moved_)
+      for (const auto& c : o->components()) {
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) {
+          if (rb->registry_index_ >= 0) check_body(*rb);
+        } else if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->list_index_ >= 0 && !col->rides_) {
+          scratch_.push_back(col);
+        }
+      }
     scratch_.insert(scratch_.end(), queued_.begin(), queued_.end());
   }
+  forced_.clear();
   for (Collider2D* c : queued_) c->queued_ = false;
   queued_.clear();
   for (Collider2D* c : scratch_) sync_collider(*c);

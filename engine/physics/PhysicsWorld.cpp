@@ -8,6 +8,7 @@
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformJournal.h"
 
 namespace engine::detail {
 b2BodyType to_b2(BodyType2D t) {
@@ -79,6 +80,7 @@ void PhysicsWorld::add_body(Rigidbody2D& rb) {
   rb.registry_index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
   slots_.push_back({rb.body_, &rb.object().transform(), rb.object().transform().version()});
+  TransformJournal::watch(rb.object().transform());
   ++host_epoch_;
 }
 
@@ -94,6 +96,8 @@ void PhysicsWorld::remove_body(Rigidbody2D& rb) {
     }
   std::erase(awake_, &rb);
   std::erase(previous_awake_, &rb);
+  std::erase(forced_, &rb);
+  TransformJournal::unwatch(rb.object().transform());
   world_.DestroyBody(rb.body_);
   rb.body_ = nullptr;
   if (rb.mass_dirty_) {
@@ -127,6 +131,7 @@ void PhysicsWorld::queue(Collider2D& c) {
 
 void PhysicsWorld::unplace(Collider2D& c) {
   if (c.list_index_ < 0) return;
+  if (!c.rides_) TransformJournal::unwatch(c.object().transform());
   std::vector<Collider2D*>& list = c.rides_ ? c.rides_->riders_ : polled_;
   const auto i = static_cast<std::size_t>(c.list_index_);
   list[i] = list.back();
@@ -140,6 +145,7 @@ void PhysicsWorld::place(Collider2D& c, Rigidbody2D* rides) {
   if (c.list_index_ >= 0 && c.rides_ == rides) return;
   unplace(c);
   std::vector<Collider2D*>& list = rides ? rides->riders_ : polled_;
+  if (!rides) TransformJournal::watch(c.object().transform());
   c.rides_ = rides;
   c.list_index_ = static_cast<int>(list.size());
   list.push_back(&c);
@@ -177,7 +183,9 @@ void PhysicsWorld::release_own_body(Collider2D& c) {
 }
 
 void PhysicsWorld::resync(Rigidbody2D& rb) {
-  if (rb.registry_index_ >= 0) slots_[static_cast<std::size_t>(rb.registry_index_)].seen_version = ~0u;
+  if (rb.registry_index_ < 0) return;
+  slots_[static_cast<std::size_t>(rb.registry_index_)].seen_version = ~0u;
+  forced_.push_back(&rb);
 }
 
 void PhysicsWorld::mark_mass_dirty(Rigidbody2D& rb) {

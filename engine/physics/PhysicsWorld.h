@@ -94,9 +94,11 @@ class PhysicsWorld {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<BodySlot> slots_;
   std::vector<Collider2D*> colliders_;  // every registered collider
-  std::vector<Collider2D*> polled_;     // checked every sync: they do not ride on their object's body
+  std::vector<Collider2D*> polled_;     // watched on their own: they do not ride on their object's body
   std::vector<Collider2D*> queued_;     // changed by a setter since the last sync
   std::vector<Collider2D*> scratch_;
+  std::vector<SceneObject*> moved_;           // taken from the transform journal at each sync
+  std::vector<Rigidbody2D*> forced_;          // resynced whatever their transform says
   std::vector<Rigidbody2D*> awake_;           // bodies awake after the last step
   std::vector<Rigidbody2D*> previous_awake_;
   unsigned synced_epoch_ = 0;

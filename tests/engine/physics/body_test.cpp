@@ -70,6 +70,39 @@ TEST_F(Bodies, MovingReparentingAndRescalingReachTheBodyBeforeTheNextStep) {
   EXPECT_NEAR(b.center().x, -1.f, 1e-4f);
 }
 
+TEST_F(Bodies, OnlyWhatMovedSinceTheLastStepIsRematchedAndNothingMovedIsMissed) {
+  // Settled first, so that later syncs look only at what changed.
+  auto* shelf = SceneObject::create("shelf");
+  auto* bracket = SceneObject::create("bracket", shelf);
+  auto* jar = box("jar", {0, 0}, {1, 1}, std::nullopt, false, bracket);
+  auto* cup = box("cup", {5, 0}, {1, 1}, BodyType2D::kinematic);
+  auto* gone = box("gone", {9, 0}, {1, 1}, BodyType2D::kinematic);
+  h.advance(0.5);
+  // A grandparent without any physics moves: the grandchild's static collider goes with it.
+  shelf->transform().set_position({0, 7, 0});
+  // A body moved twice between steps ends where it was put last.
+  cup->transform().set_position({5, 3, 0});
+  cup->transform().set_position({5, -3, 0});
+  h.frame();
+  EXPECT_EQ(engine::Physics2D::overlap_point({0, 0}).size(), 0u);
+  ASSERT_EQ(engine::Physics2D::overlap_point({0, 7}).size(), 1u);
+  EXPECT_EQ(&engine::Physics2D::overlap_point({0, 7})[0]->object(), jar);
+  EXPECT_EQ(cup->get<Rigidbody2D>().position(), glm::vec2(5, -3));
+  // Moved, then destroyed before any sync.
+  gone->transform().set_position({9, 9, 0});
+  engine::destroy_immediate(gone);
+  h.frame();
+  EXPECT_EQ(engine::Physics2D::overlap_point({9, 9}).size(), 0u);
+  // Switched off, moved, switched on: the body is matched to where its object went.
+  cup->get<Rigidbody2D>().set_enabled(false);
+  h.frame();
+  cup->transform().set_position({-5, 0, 0});
+  h.frame();
+  cup->get<Rigidbody2D>().set_enabled(true);
+  h.frame();
+  EXPECT_EQ(cup->get<Rigidbody2D>().position(), glm::vec2(-5, 0));
+}
+
 TEST_F(Bodies, SimulatedDynamicBodiesWriteBackPositionAndRotation) {
   box("floor", {0, 0}, {10, 1});
   auto* plank = box("plank", {0, 3}, {2, 0.5f}, BodyType2D::dynamic);

@@ -59,6 +59,8 @@ class Behaviour : public Component {
   void set_enabled(bool on);
   // True between on_enable and on_disable: the behaviour is enabled on an active object.
   bool is_active_and_enabled() const { return enable_called_; }
+  // Whether its object is being destroyed (no more per-frame calls reach it).
+  bool is_dying() const { return dying_; }
   // Whether the class overrides that hook (the engine skips the rest).
   bool has_hook(detail::BehaviourHook h) const { return (hooks_ & h) != 0; }
 
@@ -114,6 +116,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran and on_disable has not yet
+  bool dying_ = false;          // its object is being destroyed
   unsigned hooks_ = ~0u;        // detail::BehaviourHook bits of the hooks the class overrides
   int dispatch_index_[4] = {-1, -1, -1, -1};  // slots in the world's dispatch lists
 };

@@ -10,6 +10,9 @@
 namespace engine {
 
 class SceneObject;
+namespace detail {
+struct TransformAccess;
+}
 
 class Transform {
  public:
@@ -69,12 +72,14 @@ class Transform {
   bool is_child_of(const SceneObject& ancestor) const;
 
   // Bumped whenever this transform or any ancestor changes (lets caches such as physics bodies notice).
-  unsigned version() const;
+  unsigned version() const { return version_; }
 
  private:
   friend class SceneObject;
   friend struct WorldAccess;
+  friend struct detail::TransformAccess;
   void mark_dirty();
+  void changed();  // bumps the version and tells the journal when watched
   void detach_from_parent();
 
   SceneObject& owner_;
@@ -89,6 +94,8 @@ class Transform {
   mutable glm::mat4 world_{1.f};
   mutable bool dirty_ = true;
   unsigned version_ = 0;
+  unsigned watchers_ = 0;  // modules that mirror this transform (see the transform journal)
+  bool noted_ = false;     // in the journal since its last take
 };
 
 }  // namespace engine
