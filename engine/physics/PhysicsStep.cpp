@@ -99,9 +99,9 @@ void PhysicsWorld::find_unpaired_overlaps() {
     }
   } finder;
   finder.self = this;
-  for (const BodySlot& slot : slots_) {
-    b2Body* b = slot.body;
-    if (b->GetType() != b2_kinematicBody || !b->IsEnabled()) continue;
+  for (Rigidbody2D* rb : kinematic_) {
+    b2Body* b = rb->body_;
+    if (!b->IsEnabled()) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       finder.fixture = f;
       world_.QueryAABB(&finder, f->GetAABB(0));

@@ -81,6 +81,7 @@ void PhysicsWorld::add_body(Rigidbody2D& rb) {
   bodies_.push_back(&rb);
   slots_.push_back({rb.body_, &rb.object().transform(), rb.object().transform().version()});
   TransformJournal::watch(rb.object().transform());
+  note_type(rb);
   ++host_epoch_;
 }
 
@@ -97,6 +98,7 @@ void PhysicsWorld::remove_body(Rigidbody2D& rb) {
   std::erase(awake_, &rb);
   std::erase(previous_awake_, &rb);
   std::erase(forced_, &rb);
+  std::erase(kinematic_, &rb);
   TransformJournal::unwatch(rb.object().transform());
   world_.DestroyBody(rb.body_);
   rb.body_ = nullptr;
@@ -180,6 +182,11 @@ void PhysicsWorld::release_own_body(Collider2D& c) {
   if (!c.own_body_) return;
   world_.DestroyBody(c.own_body_);
   c.own_body_ = nullptr;
+}
+
+void PhysicsWorld::note_type(Rigidbody2D& rb) {
+  std::erase(kinematic_, &rb);
+  if (rb.body_ && rb.body_->GetType() == b2_kinematicBody) kinematic_.push_back(&rb);
 }
 
 void PhysicsWorld::resync(Rigidbody2D& rb) {

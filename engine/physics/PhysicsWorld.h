@@ -51,6 +51,8 @@ class PhysicsWorld {
   void mark_mass_dirty(Rigidbody2D& rb);
   // Matches the body to its transform at the next sync even if the version did not change.
   void resync(Rigidbody2D& rb);
+  // Keeps the list of kinematic bodies true after a body's type changed.
+  void note_type(Rigidbody2D& rb);
   // Checks `c` at the next sync even if its transform did not change.
   void queue(Collider2D& c);
 
@@ -99,6 +101,7 @@ class PhysicsWorld {
   std::vector<Collider2D*> scratch_;
   std::vector<SceneObject*> moved_;           // taken from the transform journal at each sync
   std::vector<Rigidbody2D*> forced_;          // resynced whatever their transform says
+  std::vector<Rigidbody2D*> kinematic_;       // their overlaps with static colliders are our own test
   std::vector<Rigidbody2D*> awake_;           // bodies awake after the last step
   std::vector<Rigidbody2D*> previous_awake_;
   unsigned synced_epoch_ = 0;

@@ -77,6 +77,7 @@ void Rigidbody2D::set_body_type(BodyType2D type) {
   type_ = type;
   if (!body_) return;
   body_->SetType(detail::to_b2(type));
+  detail::PhysicsWorld::get().note_type(*this);
   detail::PhysicsWorld::get().apply_mass(*this);
 }
 
