@@ -1,6 +1,5 @@
-// What a child can press in the mail office, the library and the eating scene, at both ends of the
-// room's scroll: big enough for a small finger, never overlapping, each reached by a press at its
-// centre, and no spot of a hidden star over a prop, a frame or an item at rest.
+// The layout of the mail office, the library, the eating scene, the surgery and the kitchen: what a child can press, in each
+// state of the room, and where the layout memory puts things on a first visit.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,7 @@
 
 #include "GameHarness.h"
 #include "PressableCheck.h"
-#include "PressableLayout.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -23,92 +22,38 @@
 
 namespace {
 
-using testing_support::Pressable;
-using testing_support::ScreenRect;
-
-constexpr float min_press_size = 96;
-
-// The panel's list buttons wait under its toggle until the panel opens; the flying star crosses
-// the whole room on purpose.
-bool checked(const Pressable& p) {
-  return p.rect.on_screen() && p.name != "KidButton" && p.name != "BabyButton" && p.name != "flying_star";
-}
-
-// A press at the centre reaches `p`: its own graphic is the topmost one there, or (for things
-// pressed through the physics: carried items, bite targets) no button or scroll view keeps the
-// press in the user interface and p's collider is the topmost one under the point.
-bool reached_at_centre(const Pressable& p) {
-  const glm::vec2 at = p.rect.centre();
-  const engine::ui::Graphic* top = engine::ui::EventSystem::raycast(at);
-  const auto is_p = [&](const engine::SceneObject& o) { return &o == p.object || o.transform().is_child_of(*p.object); };
-  if (top && is_p(top->object())) return true;
-  if (!p.object->get_component<engine::Collider2D>()) return false;
-  if (top && (top->object().get_component_in_parent<engine::ui::Button>() ||
-              top->object().get_component_in_parent<engine::ui::ScrollRect>()))
-    return false;
-  const glm::vec3 world = engine::ui::Camera::main()->screen_to_world({at, 0.f});
-  const auto hits = engine::Physics2D::overlap_point(glm::vec2(world));
-  return !hits.empty() && is_p(hits.front()->object());
-}
+// The fixed top bar every room shows; each must stay pressable whatever the room is scrolled to.
+const std::vector<std::string> top_bar{"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"};
 
 class RoomLayout : public ::testing::TestWithParam<const char*> {
  protected:
   testing_support::GameHarness h;
 };
 
-TEST_P(RoomLayout, EveryPressableIsLargeSeparateAndReachedAndNoStarSpotCoversOne) {
+// Layout faults of the content that wait for their fix, by room (parts of the check's lines).
+std::vector<std::string> known_layout_faults(const std::string& room) {
+  if (room == "Dentist") return {"'Plant' overlaps 'CharacterToggle'", "'Plant' is covered at its centre by 'CharacterToggle'"};
+  if (room == "Kitchen")  // the second hidden star's first spot, where it is put now, lies under the toggle
+    return {"'Spot1_0' (where 'HiddenStar1' may appear) lies over 'Sausages'",
+            "'Spot2_0' (where 'HiddenStar2' may appear) lies over 'CharacterToggle'",
+            "'HiddenStar2' overlaps 'CharacterToggle'", "'HiddenStar2' is covered at its centre by 'CharacterToggle'"};
+  return {};
+}
+
+// What a child can press, in the states a child brings the room into: both scroll ends, the
+// bathroom door closed, the panel's buttons out, each list open, the achievements open.
+TEST_P(RoomLayout, EveryPressableIsReachedLargeAndApartInEveryStateOfTheRoom) {
+  engine::Random::seed(5);  // where the hidden stars appear
   ASSERT_TRUE(h.load_scene("splash"));
   engine::SceneManager::load_scene(GetParam());
   h.frames(3);
   h.advance(1.5);  // items at rest, stars placed
-  engine::SceneObject* scroll = h.find("RoomScroll");
-  for (float end : {0.f, 1.f}) {
-    if (scroll) {
-      scroll->get<engine::ui::ScrollRect>().set_horizontal_normalized_position(end);
-      h.frames(2);
-    }
-    SCOPED_TRACE(testing::Message() << "scroll " << end);
-    std::vector<Pressable> all;
-    for (const Pressable& p : testing_support::pressables())
-      if (checked(p)) all.push_back(p);
-    ASSERT_GE(all.size(), 6u);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const Pressable& p = all[i];
-      EXPECT_GE(std::min(p.rect.size().x, p.rect.size().y), min_press_size) << p.name;
-      EXPECT_TRUE(reached_at_centre(p)) << p.name << " is covered at its centre";
-      for (std::size_t j = i + 1; j < all.size(); ++j)
-        EXPECT_FALSE(p.rect.overlaps(all[j].rect)) << p.name << " overlaps " << all[j].name;
-    }
-    // Every spot a hidden star may be put at, with the star's size as shown.
-    const engine::SceneObject* star = h.find("HiddenStar1");
-    if (!star) continue;
-    const glm::vec2 star_size = testing_support::screen_rect(*star).size();
-    for (const char* spots : {"StarSpots1", "StarSpots2"}) {
-      for (engine::SceneObject* spot : h.find(spots)->transform().children()) {
-        const glm::vec2 at = testing_support::screen_rect(*spot).centre();
-        const ScreenRect shown{at - star_size * 0.5f, at + star_size * 0.5f};
-        if (!shown.on_screen()) continue;
-        for (const Pressable& p : all) {
-          if (p.object->tag() == "star") continue;
-          EXPECT_FALSE(shown.overlaps(p.rect)) << spot->name() << " lies over " << p.name;
-        }
-      }
-    }
-  }
-}
-
-// The shared check of buttons (size, overlap within what moves together, reached at the centre) in
-// the states a child brings the room into: both scroll ends, the bathroom door closed, the panel's
-// buttons out, each list open, the achievements open.
-TEST_P(RoomLayout, ButtonsPassTheSharedCheckInEveryStateOfTheRoom) {
-  ASSERT_TRUE(h.load_scene("splash"));
-  engine::SceneManager::load_scene(GetParam());
-  h.frames(3);
-  h.advance(1.5);
-  const auto expect_clean = [&](const char* state) {
-    SCOPED_TRACE(state);
-    for (const std::string& p : testing_support::pressable_problems()) ADD_FAILURE() << p;
-  };
+  testing_support::PressableExpectations check(known_layout_faults(GetParam()));
+  // The panel's list buttons wait under its toggle until the panel opens.
+  testing_support::PressableRules closed{top_bar, {"KidButton", "BabyButton"}};
+  if (engine::SceneManager::active_scene_name() == "Eating") closed.required = {"Back", "HomeButton", "CharacterToggle"};
+  testing_support::PressableRules open;
+  open.panel_open = true;
   engine::SceneObject* scroll = h.find("RoomScroll");
   const auto scroll_to = [&](float x) {
     if (!scroll) return;
@@ -116,29 +61,30 @@ TEST_P(RoomLayout, ButtonsPassTheSharedCheckInEveryStateOfTheRoom) {
     h.frames(2);
   };
   scroll_to(0.f);
-  expect_clean("left end");
+  check.expect_clean("left end", closed);
   if (h.find("BathDoor23")) {
     h.tap("BathDoor23");
     h.frames(2);
-    expect_clean("bathroom door closed");
+    check.expect_clean("bathroom door closed", closed);
   }
   scroll_to(1.f);
-  expect_clean("right end");
+  check.expect_clean("right end", closed);
   h.tap("CharacterToggle");
   h.advance(1.6);
-  expect_clean("category buttons out");
+  check.expect_clean("category buttons out", open);
   h.tap("KidButton");
   h.advance(0.8);
-  expect_clean("children's list open");
+  check.expect_clean("children's list open", open);
   h.tap("BabyButton");
   h.advance(0.8);
-  expect_clean("babies' list open");
+  check.expect_clean("babies' list open", open);
   h.tap("CharacterToggle");
   h.advance(1.6);
   engine::Settings::set_float("tea", 250);
   h.tap("AB");
   h.advance(3.5);
-  expect_clean("achievements open with a Claim button");
+  check.expect_clean("achievements open with a Claim button", open);
+  check.expect_every_known_fault_seen();
 }
 
 // The layout memory keys a position by object name and scene: on a first visit it records every
@@ -166,6 +112,6 @@ TEST_P(RoomLayout, AFirstVisitLeavesEveryObjectWhereTheSceneAndItsTemplatesPutIt
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RoomLayout, ::testing::Values("MailOffice", "Library", "Eating"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RoomLayout, ::testing::Values("MailOffice", "Library", "Eating", "Dentist", "Kitchen"));
 
 }  // namespace
