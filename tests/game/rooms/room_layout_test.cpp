@@ -1,9 +1,12 @@
-// The layout of the mail office, the library, the eating scene, the surgery and the kitchen: what a child can press, in each
-// state of the room, and where the layout memory puts things on a first visit.
+// The layout of the mail office, the library, the eating scene, the surgery and the kitchen: what
+// a child can press in each state of the room, and where the layout memory puts things on a first
+// visit.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "GameHarness.h"
 #include "PressableCheck.h"
@@ -12,46 +15,49 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Settings.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {
 
-// The fixed top bar every room shows; each must stay pressable whatever the room is scrolled to.
-const std::vector<std::string> top_bar{"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"};
+struct Room {
+  const char* scene;
+  // The fixed top bar; each of it must stay pressable whatever the room is scrolled to.
+  std::vector<std::string> top_bar;
+  // Layout faults of the room's content that wait for their fix (parts of the check's lines).
+  std::vector<std::string> known;
+};
 
-class RoomLayout : public ::testing::TestWithParam<const char*> {
+const std::vector<std::string> full_bar{"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"};
+
+const Room rooms[] = {
+    {"MailOffice", full_bar, {}},
+    {"Library", full_bar, {}},
+    {"Eating", {"Back", "HomeButton", "CharacterToggle"}, {}},  // no stars to find at the table
+    {"Dentist", full_bar, {"'Plant' overlaps 'CharacterToggle'", "'Plant' is covered at its centre by 'CharacterToggle'"}},
+    // The second hidden star's first spot, where it is put with this seed, lies under the toggle.
+    {"Kitchen",
+     full_bar,
+     {"'Spot1_0' (where 'HiddenStar1' may appear) lies over 'Sausages'",
+      "'Spot2_0' (where 'HiddenStar2' may appear) lies over 'CharacterToggle'", "'HiddenStar2' overlaps 'CharacterToggle'",
+      "'HiddenStar2' is covered at its centre by 'CharacterToggle'"}},
+};
+
+class RoomLayout : public ::testing::TestWithParam<Room> {
  protected:
   testing_support::GameHarness h;
 };
-
-// Layout faults of the content that wait for their fix, by room (parts of the check's lines).
-std::vector<std::string> known_layout_faults(const std::string& room) {
-  if (room == "Dentist") return {"'Plant' overlaps 'CharacterToggle'", "'Plant' is covered at its centre by 'CharacterToggle'"};
-  if (room == "Kitchen")  // the second hidden star's first spot, where it is put now, lies under the toggle
-    return {"'Spot1_0' (where 'HiddenStar1' may appear) lies over 'Sausages'",
-            "'Spot2_0' (where 'HiddenStar2' may appear) lies over 'CharacterToggle'",
-            "'HiddenStar2' overlaps 'CharacterToggle'", "'HiddenStar2' is covered at its centre by 'CharacterToggle'"};
-  return {};
-}
 
 // What a child can press, in the states a child brings the room into: both scroll ends, the
 // bathroom door closed, the panel's buttons out, each list open, the achievements open.
 TEST_P(RoomLayout, EveryPressableIsReachedLargeAndApartInEveryStateOfTheRoom) {
   engine::Random::seed(5);  // where the hidden stars appear
   ASSERT_TRUE(h.load_scene("splash"));
-  engine::SceneManager::load_scene(GetParam());
+  engine::SceneManager::load_scene(GetParam().scene);
   h.frames(3);
   h.advance(1.5);  // items at rest, stars placed
-  testing_support::PressableExpectations check(known_layout_faults(GetParam()));
+  testing_support::PressableExpectations check(GetParam().known);
   // The panel's list buttons wait under its toggle until the panel opens.
-  testing_support::PressableRules closed{top_bar, {"KidButton", "BabyButton"}};
-  if (engine::SceneManager::active_scene_name() == "Eating") closed.required = {"Back", "HomeButton", "CharacterToggle"};
+  const testing_support::PressableRules closed{GetParam().top_bar, {"KidButton", "BabyButton"}};
   testing_support::PressableRules open;
   open.panel_open = true;
   engine::SceneObject* scroll = h.find("RoomScroll");
@@ -91,9 +97,9 @@ TEST_P(RoomLayout, EveryPressableIsReachedLargeAndApartInEveryStateOfTheRoom) {
 // object and puts it back, so two objects of one name with different places would swap places.
 TEST_P(RoomLayout, AFirstVisitLeavesEveryObjectWhereTheSceneAndItsTemplatesPutIt) {
   ASSERT_TRUE(h.load_scene("splash"));
-  engine::SceneManager::load_scene(GetParam());
+  engine::SceneManager::load_scene(GetParam().scene);
   h.frame();  // the scene is in place; nothing has started yet
-  ASSERT_EQ(engine::SceneManager::active_scene_name(), GetParam());
+  ASSERT_EQ(engine::SceneManager::active_scene_name(), GetParam().scene);
   std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> placed;
   std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
     // Bodies fall, stars and their spawn points are moved to their places by the stars themselves.
@@ -112,6 +118,7 @@ TEST_P(RoomLayout, AFirstVisitLeavesEveryObjectWhereTheSceneAndItsTemplatesPutIt
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RoomLayout, ::testing::Values("MailOffice", "Library", "Eating", "Dentist", "Kitchen"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RoomLayout, ::testing::ValuesIn(rooms),
+                         [](const ::testing::TestParamInfo<Room>& room) { return std::string(room.param.scene); });
 
 }  // namespace

@@ -278,7 +278,7 @@ class Check {
       if (!item) {
         report(*o, "{}", why_not_pressable(*o));
       } else if (!on_frame(*item)) {
-        report(*o, "lies outside the frame");
+        report(*o, "{}", frame.overlap(item->rect) < 1.f ? "lies outside the frame" : "covers the whole frame");
       } else if (!item->reached && rules_.panel_open) {
         report(*o, "is covered by the open panel");
       }
