@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {
@@ -91,6 +95,71 @@ TEST_P(RoomLayout, EveryPressableIsReachedLargeAndApartInEveryStateOfTheRoom) {
   h.advance(3.5);
   check.expect_clean("achievements open with a Claim button", open);
   check.expect_every_known_fault_seen();
+}
+
+// The check itself: each kind of fault, made in the mail office as it runs, is named in one line
+// with the scene, the object and the reason.
+TEST(PressableCheck, NamesEachKindOfFaultWithTheSceneTheObjectAndTheReason) {
+  using engine::SceneObject;
+  struct Case {
+    const char* fault;
+    std::function<void(testing_support::GameHarness&)> make;
+    const char* says;
+  };
+  const auto put_on = [](testing_support::GameHarness& h, const char* what, const char* onto) {
+    h.find(what)->transform().set_position(h.find(onto)->transform().position());
+  };
+  const Case cases[] = {
+      {"too small", [](auto& h) { h.find("Phone")->transform().set_size({80, 140}); },
+       "MailOffice: 'Phone' is 80.0 x 140.0 px, under 96 px"},
+      {"on another", [&](auto& h) { put_on(h, "Plant", "Light1"); }, "MailOffice: 'Plant' overlaps 'Light1' by 160.0 x 260.0 px"},
+      {"covered",
+       [&](auto& h) {
+         h.find("Mailbox")->template get<engine::ui::Image>().raycast_target = true;
+         put_on(h, "Mailbox", "tap");
+       },
+       "MailOffice: 'tap' is covered at its centre by 'Mailbox'"},
+      {"out of the room",
+       [](auto& h) {
+         SceneObject& light = *h.find("Light");
+         light.transform().set_local_position(light.transform().local_position() - glm::vec3(1000, 0, 0));
+       },
+       "MailOffice: 'Light' has its centre outside 'Room', which it scrolls with"},
+      {"half off the frame", [](auto& h) { h.find("Back")->transform().set_local_position({-1000, 420, 0}); },
+       "MailOffice: 'Back' has its centre (-40, 960) outside the frame"},
+      {"collider off", [](auto& h) { h.find("Letter1")->template get<engine::BoxCollider2D>().set_enabled(false); },
+       "MailOffice: 'Letter1' has its collider disabled"},
+      {"star spot on a prop", [&](auto& h) { put_on(h, "Spot1_0", "BathDoor23"); },
+       "MailOffice: 'Spot1_0' (where 'HiddenStar1' may appear) lies over 'BathDoor23'"},
+      {"required, not interactable", [](auto& h) { h.find("AB")->template get<engine::ui::Button>().interactable = false; },
+       "MailOffice: 'AB' has a button that is not interactable"},
+      {"required, off the frame", [](auto& h) { h.find("star_bar")->transform().set_local_position({0, 1470, 0}); },
+       "MailOffice: 'star_bar' lies outside the frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    testing_support::GameHarness h;
+    engine::Random::seed(5);
+    ASSERT_TRUE(h.load_scene("splash"));
+    engine::SceneManager::load_scene("MailOffice");
+    h.frames(3);
+    h.advance(1.5);
+    engine::ui::ScrollRect& scroll = h.find("RoomScroll")->get<engine::ui::ScrollRect>();
+    c.make(h);
+    std::vector<std::string> seen;
+    for (float end : {0.f, 1.f}) {
+      scroll.set_horizontal_normalized_position(end);
+      h.frames(2);
+      for (std::string& p : testing_support::pressable_problems({full_bar, {"KidButton", "BabyButton"}})) seen.push_back(std::move(p));
+    }
+    // The fault is named, and nothing but the broken object is blamed.
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& l) { return l.find(c.says) != std::string::npos; }))
+        << testing::PrintToString(seen);
+    const std::string says = c.says;
+    const std::size_t from = says.find('\'');
+    const std::string object = says.substr(from, says.find('\'', from + 1) - from + 1);  // "'Phone'"
+    for (const std::string& line : seen) EXPECT_NE(line.find(object), std::string::npos) << line;
+  }
 }
 
 // The layout memory keys a position by object name and scene: on a first visit it records every
