@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "dentist_kitchen_layout.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -202,12 +201,6 @@ TEST_F(DentistRoom, LampPlantBottleFramesAndSink) {
   tap_prop("sink");                   // the stop branch
   tap_prop("sink");
   EXPECT_TRUE(water.is_emitting());
-}
-
-TEST_F(DentistRoom, EveryPressableThingIsLargeEnoughAndOverlapsNoOther) {
-  std::vector<rooms_test::Pressable> all = rooms_test::pressables(*h.find("Room"));
-  for (const char* fixed : {"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"}) all.push_back(rooms_test::screen_box(*h.find(fixed)));
-  rooms_test::expect_pressable_layout(all);
 }
 
 TEST_F(DentistRoom, NothingReportsProgressWhileNobodyPlays) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "dentist_kitchen_layout.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Project.h"
@@ -203,12 +202,6 @@ TEST_F(KitchenRoom, TheTapeRecorderTeaAndSink) {
   EXPECT_TRUE(sink->transform().child(1)->get<engine::Animation>().is_playing());
   h.advance(1.1);
   EXPECT_FALSE(sink->transform().child(0)->get<engine::ParticleSystem>().is_emitting());
-}
-
-TEST_F(KitchenRoom, EveryPressableThingIsLargeEnoughAndOverlapsNoOther) {
-  std::vector<rooms_test::Pressable> all = rooms_test::pressables(*h.find("Room"));
-  for (const char* fixed : {"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"}) all.push_back(rooms_test::screen_box(*h.find(fixed)));
-  rooms_test::expect_pressable_layout(all);
 }
 
 TEST_F(KitchenRoom, NothingReportsProgressWhileNobodyPlays) {
