@@ -48,9 +48,9 @@ void PhysicsWorld::sync() {
       if (rb->registry_index_ >= 0) check_body(*rb);
     for (SceneObject* o : moved_)
       for (const auto& c : o->components()) {
-        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) {
+        if (auto* rb = as_body2d(*c)) {
           if (rb->registry_index_ >= 0) check_body(*rb);
-        } else if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->list_index_ >= 0 && !col->rides_) {
+        } else if (auto* col = as_collider2d(*c); col && col->list_index_ >= 0 && !col->rides_) {
           scratch_.push_back(col);
         }
       }

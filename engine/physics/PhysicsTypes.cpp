@@ -27,6 +27,16 @@ bool is_physics_component(const Component& c) {
          dynamic_cast<const Rigidbody*>(&c);
 }
 
+Rigidbody2D* as_body2d(Component& c) {
+  if (const TypeInfo* t = c.type()) return t == body2d_type ? static_cast<Rigidbody2D*>(&c) : nullptr;
+  return dynamic_cast<Rigidbody2D*>(&c);
+}
+
+Collider2D* as_collider2d(Component& c) {
+  if (const TypeInfo* t = c.type()) return t == box_type ? static_cast<Collider2D*>(&c) : nullptr;
+  return dynamic_cast<Collider2D*>(&c);
+}
+
 }  // namespace detail
 
 void register_physics_types() {

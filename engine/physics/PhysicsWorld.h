@@ -122,6 +122,9 @@ bool can_place(const Transform& t);
 
 // Components that never receive contact or pointer events (the physics components themselves).
 bool is_physics_component(const Component& c);
+// The component as a 2D body or collider, or nullptr (registered types answer by identity).
+Rigidbody2D* as_body2d(Component& c);
+Collider2D* as_collider2d(Component& c);
 void set_physics_types(const TypeInfo* box, const TypeInfo* body2d, const TypeInfo* body3d);
 
 }  // namespace engine::detail
