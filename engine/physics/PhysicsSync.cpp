@@ -21,7 +21,11 @@ bool near_pose(const Pose2D& p, const b2Transform& xf) {
 
 Rigidbody2D* PhysicsWorld::find_host(const Collider2D& c) {
   for (const SceneObject* o = &c.object(); o; o = o->parent())
-    if (auto* rb = o->get_component<Rigidbody2D>(); rb && rb->body_) return rb;
+    for (const auto& comp : o->components())
+      if (auto* rb = as_body2d(*comp)) {
+        if (rb->body_) return rb;
+        break;  // the object's first body decides, as a lookup by type would
+      }
   return nullptr;
 }
 
