@@ -256,8 +256,10 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
   static constexpr const char* trigger_hooks[] = {"on_trigger_enter_2d", "on_trigger_stay_2d", "on_trigger_exit_2d"};
   static constexpr const char* collision_hooks[] = {"on_collision_enter_2d", "on_collision_stay_2d", "on_collision_exit_2d"};
   const auto what = static_cast<std::size_t>(e.what);
+  bool handler_ran = false;  // until one has, the check above still holds
   receivers.each([&](Behaviour& b) {
-    if (!current()) return;
+    if (handler_ran && !current()) return;
+    handler_ran = true;
     Collider2D& other = *other_ref.get();
     if (e.trigger) {
       World::get().call(b, trigger_hooks[what], [&] {
