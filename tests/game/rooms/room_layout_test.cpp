@@ -37,13 +37,8 @@ const Room rooms[] = {
     {"MailOffice", full_bar, {}},
     {"Library", full_bar, {}},
     {"Eating", {"Back", "HomeButton", "CharacterToggle"}, {}},  // no stars to find at the table
-    {"Dentist", full_bar, {"'Plant' overlaps 'CharacterToggle'", "'Plant' is covered at its centre by 'CharacterToggle'"}},
-    // The second hidden star's first spot, where it is put with this seed, lies under the toggle.
-    {"Kitchen",
-     full_bar,
-     {"'Spot1_0' (where 'HiddenStar1' may appear) lies over 'Sausages'",
-      "'Spot2_0' (where 'HiddenStar2' may appear) lies over 'CharacterToggle'", "'HiddenStar2' overlaps 'CharacterToggle'",
-      "'HiddenStar2' is covered at its centre by 'CharacterToggle'"}},
+    {"Dentist", full_bar, {}},
+    {"Kitchen", full_bar, {}},
 };
 
 class RoomLayout : public ::testing::TestWithParam<Room> {

@@ -257,8 +257,7 @@ TEST_F(SaloonChild, EveryPropPressSoundsThroughItsOwnSource) {
 }
 
 TEST_F(SaloonChild, PressablesAreAtLeast96PxAndApartInEveryState) {
-  // Layout faults of the saloon's content that wait for their fix: its two smallest tools.
-  testing_support::PressableExpectations check({"'HairBrush' is 180.0 x 80.0 px", "'Comb' is 77.8 x 77.8 px", "'Plant' overlaps 'Comb'"});
+  testing_support::PressableExpectations check;
   // The panel's list buttons wait under its toggle until the panel opens.
   const testing_support::PressableRules closed{{"Back", "HomeButton", "star_bar", "AB", "CharacterToggle"},
                                                {"KidButton", "BabyButton"}};
