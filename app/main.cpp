@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (o.scene && *o.scene != engine::Project::scenes().front().name) engine::SceneManager::load_scene(*o.scene);
+  // The first frame's pictures are made on a worker while that frame's updates run.
+  if (engine::Renderer* r = engine::Engine::renderer()) engine::ui::prefetch_scene(*r);
 
   // A run with a script or --seconds ends when both are through; otherwise it plays until closed
   // (a headless run stops after an hour of play).

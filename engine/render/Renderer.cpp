@@ -340,6 +340,11 @@ void Renderer::Impl::flush() {
   }
 }
 
+void Renderer::Impl::presented() {
+  // The moment a player first sees the game: start-up benchmarks wait for this line.
+  if (++counters.presents == 1 && window) log::info("Renderer: first frame shown");
+}
+
 void Renderer::Impl::present() {
   if (!ready) return;
   if (window_surface) {
@@ -364,7 +369,7 @@ void Renderer::Impl::present() {
     SDL_RenderCopy(sdl, frame, nullptr, nullptr);
   }
   SDL_RenderPresent(sdl);
-  ++counters.presents;
+  presented();
   unpresented.clear();
   present_all = false;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/render/SoftRaster.h"
 #include "engine/render/SpriteAsset.h"
+#include "engine/render/SvgPrefetch.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine::render_detail {
@@ -93,8 +94,18 @@ struct TextureCache::Impl {
       external;
   std::vector<Slot> slots;
   std::vector<std::uint32_t> free_slots;
+  render_detail::SvgPrefetch ahead;  // pictures being made for the next frame; last, so it ends first
 
   ~Impl();
+
+  // The size step and pixel size `asset` is rasterised at when it covers `pixel_extent` pixels.
+  struct RasterSize {
+    int level = 0, width = 0, height = 0;
+  };
+  RasterSize raster_size(const render_detail::SpriteAsset& asset, glm::vec2 pixel_extent) const;
+  // Queues an SVG's rasterisation at that size on the prefetch worker unless it is made already;
+  // returns the bytes it will take (0 when nothing was queued).
+  std::size_t prefetch(const std::shared_ptr<const render_detail::SpriteAsset>& asset, glm::vec2 pixel_extent);
 
   // The texture to draw `asset` with when its whole picture covers `pixel_extent` screen pixels;
   // rasterises or uploads on first use. Empty when the sprite cannot be drawn.

@@ -105,6 +105,12 @@ class Renderer {
   // texture it made (0 when it was there already or cannot be made).
   std::size_t warm(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                    float fill_amount = 1.0f, bool preserve_aspect = false);
+  // Starts making, on a worker thread, the SVG texture draw_sprite would use for these arguments,
+  // so that a frame drawn soon after finds it ready (or waits for the rest of its making). Pictures
+  // not drawn by the next release_unused() are dropped. Returns the bytes it will take (0 when
+  // the texture exists or is on its way, or for a bitmap, which is decoded when loaded).
+  std::size_t prefetch(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                       float fill_amount = 1.0f, bool preserve_aspect = false);
   // True when frames are only rasterised on capture (RendererOptions::draw_on_demand).
   bool draws_on_demand() const;
   // Fills the rect with `colour` (alpha blends).

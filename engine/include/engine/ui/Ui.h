@@ -13,6 +13,10 @@ void prepare_frame();
 // Draws one frame: cameras in depth order clear (or not), then their canvases and world sprites
 // in sorting order; presents it.
 void render_frame(Renderer& renderer);
+// Starts rasterising on a worker, at their drawn sizes, the pictures of the scene just built (and
+// of the persistent objects), so its first frame does not make them one after another. Nothing
+// when frames are drawn on demand.
+void prefetch_scene(Renderer& renderer);
 // Rasterises ahead, a little each frame, the pictures of a loaded scene that waits to be shown.
 void warm_held_scene(Renderer& renderer);
 

@@ -1,0 +1,115 @@
+#include "engine/render/SvgPrefetch.h"
+
+#include <algorithm>
+
+#include <SDL_thread.h>
+
+#include "engine/render/SvgRaster.h"
+
+namespace engine::render_detail {
+
+SvgPrefetch::~SvgPrefetch() {
+  cancel();
+  if (worker_) SDL_WaitThread(worker_, nullptr);
+}
+
+std::unique_ptr<SoftImage> SvgPrefetch::rasterise(const Job& job) {
+  auto image = std::make_unique<SoftImage>();
+  if (!rasterise_svg(job.asset->svg, job.width, job.height, *image)) return nullptr;
+  return image;
+}
+
+std::deque<SvgPrefetch::Job>::iterator SvgPrefetch::find(const SpriteAsset* asset, int level) {
+  return std::find_if(jobs_.begin(), jobs_.end(),
+                      [&](const Job& j) { return j.asset.get() == asset && j.level == level; });
+}
+
+bool SvgPrefetch::has(const SpriteAsset* asset, int level) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(jobs_.begin(), jobs_.end(),
+                     [&](const Job& j) { return j.asset.get() == asset && j.level == level; });
+}
+
+bool SvgPrefetch::add(std::shared_ptr<const SpriteAsset> asset, int level, int width, int height) {
+  std::unique_lock lock(mutex_);
+  if (find(asset.get(), level) != jobs_.end()) return false;
+  jobs_.emplace_back(std::move(asset), level, width, height);
+  if (!worker_busy_) {
+    // The previous worker has run out of work and is ending (or never started).
+    if (worker_) {
+      SDL_Thread* ending = worker_;
+      worker_ = nullptr;
+      lock.unlock();
+      SDL_WaitThread(ending, nullptr);
+      lock.lock();
+    }
+    // Without a thread the queued pictures are rasterised by the draws that take them.
+    worker_ = SDL_CreateThread(&SvgPrefetch::run_worker, "svg-prefetch", this);
+    worker_busy_ = worker_ != nullptr;
+  }
+  return true;
+}
+
+int SvgPrefetch::run_worker(void* self) {
+  static_cast<SvgPrefetch*>(self)->run();
+  return 0;
+}
+
+void SvgPrefetch::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.state == Job::State::queued; });
+    if (it == jobs_.end()) break;
+    it->state = Job::State::running;
+    // Other jobs may be added or taken meanwhile, which moves deque elements: the work is copied
+    // out and its entry found again by identity afterwards.
+    const Job work(it->asset, it->level, it->width, it->height);
+    lock.unlock();
+    std::unique_ptr<SoftImage> image = rasterise(work);
+    lock.lock();
+    if (auto done = find(work.asset.get(), work.level); done != jobs_.end()) {
+      done->image = std::move(image);
+      done->state = Job::State::done;
+    }
+    changed_.notify_all();
+  }
+  worker_busy_ = false;
+}
+
+std::optional<SvgPrefetch::Result> SvgPrefetch::take(const SpriteAsset* asset, int level) {
+  std::unique_lock lock(mutex_);
+  auto it = find(asset, level);
+  if (it == jobs_.end()) return std::nullopt;
+  if (it->state == Job::State::queued) {
+    const Job work(it->asset, it->level, it->width, it->height);
+    jobs_.erase(it);
+    lock.unlock();
+    return Result{rasterise(work)};
+  }
+  changed_.wait(lock, [&] {
+    auto j = find(asset, level);
+    return j == jobs_.end() || j->state == Job::State::done;
+  });
+  it = find(asset, level);
+  if (it == jobs_.end()) return std::nullopt;  // cancelled meanwhile
+  Result r{std::move(it->image)};
+  jobs_.erase(it);
+  return r;
+}
+
+void SvgPrefetch::cancel() {
+  std::unique_lock lock(mutex_);
+  // The running job stays until it ends (its asset must outlive the rasterisation); the rest go.
+  std::erase_if(jobs_, [](const Job& j) { return j.state != Job::State::running; });
+  changed_.wait(lock, [&] { return jobs_.empty() || std::none_of(jobs_.begin(), jobs_.end(), [](const Job& j) {
+                                     return j.state == Job::State::running;
+                                   }); });
+  jobs_.clear();
+}
+
+std::size_t SvgPrefetch::queued() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
+}  // namespace engine::render_detail
