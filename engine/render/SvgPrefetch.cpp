@@ -30,10 +30,14 @@ bool SvgPrefetch::has(const SpriteAsset* asset, int level) const {
                      [&](const Job& j) { return j.asset.get() == asset && j.level == level; });
 }
 
-bool SvgPrefetch::add(std::shared_ptr<const SpriteAsset> asset, int level, int width, int height) {
+bool SvgPrefetch::add(std::shared_ptr<const SpriteAsset> asset, int level, int width, int height,
+                      std::uint32_t stamp) {
   std::unique_lock lock(mutex_);
-  if (find(asset.get(), level) != jobs_.end()) return false;
-  jobs_.emplace_back(std::move(asset), level, width, height);
+  if (auto it = find(asset.get(), level); it != jobs_.end()) {
+    it->stamp = stamp;
+    return false;
+  }
+  jobs_.emplace_back(std::move(asset), level, width, height, stamp);
   if (!worker_busy_) {
     // The previous worker has run out of work and is ending (or never started).
     if (worker_) {
@@ -97,14 +101,26 @@ std::optional<SvgPrefetch::Result> SvgPrefetch::take(const SpriteAsset* asset, i
   return r;
 }
 
+template <class Pick>
+void SvgPrefetch::drop_jobs(std::unique_lock<std::mutex>& lock, Pick drop) {
+  // A job being rasterised stays until it ends (its asset must outlive the rasterisation).
+  std::erase_if(jobs_, [&](const Job& j) { return drop(j) && j.state != Job::State::running; });
+  const auto dropped_running = [&] {
+    return std::any_of(jobs_.begin(), jobs_.end(),
+                       [&](const Job& j) { return drop(j) && j.state == Job::State::running; });
+  };
+  changed_.wait(lock, [&] { return !dropped_running(); });
+  std::erase_if(jobs_, drop);
+}
+
 void SvgPrefetch::cancel() {
   std::unique_lock lock(mutex_);
-  // The running job stays until it ends (its asset must outlive the rasterisation); the rest go.
-  std::erase_if(jobs_, [](const Job& j) { return j.state != Job::State::running; });
-  changed_.wait(lock, [&] { return jobs_.empty() || std::none_of(jobs_.begin(), jobs_.end(), [](const Job& j) {
-                                     return j.state == Job::State::running;
-                                   }); });
-  jobs_.clear();
+  drop_jobs(lock, [](const Job&) { return true; });
+}
+
+void SvgPrefetch::cancel_except(std::uint32_t stamp) {
+  std::unique_lock lock(mutex_);
+  drop_jobs(lock, [stamp](const Job& j) { return j.stamp != stamp; });
 }
 
 std::size_t SvgPrefetch::queued() const {

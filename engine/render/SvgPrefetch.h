@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -28,9 +29,9 @@ class SvgPrefetch {
   SvgPrefetch(const SvgPrefetch&) = delete;
   SvgPrefetch& operator=(const SvgPrefetch&) = delete;
 
-  // Queues `asset`'s document at `width` x `height` pixels as size `level`; false when that one is
-  // queued already.
-  bool add(std::shared_ptr<const SpriteAsset> asset, int level, int width, int height);
+  // Queues `asset`'s document at `width` x `height` pixels as size `level`, for the scene change
+  // `stamp` (see cancel_except); false when that one is queued already (it takes the new stamp).
+  bool add(std::shared_ptr<const SpriteAsset> asset, int level, int width, int height, std::uint32_t stamp = 0);
   bool has(const SpriteAsset* asset, int level) const;
 
   struct Result {
@@ -42,14 +43,17 @@ class SvgPrefetch {
 
   // Forgets every queued and finished picture; waits for the one being rasterised.
   void cancel();
+  // The same for the pictures not queued with `stamp` (the new scene's stay).
+  void cancel_except(std::uint32_t stamp);
   std::size_t queued() const;
 
  private:
   struct Job {
-    Job(std::shared_ptr<const SpriteAsset> a, int l, int w, int h)
-        : asset(std::move(a)), level(l), width(w), height(h) {}
+    Job(std::shared_ptr<const SpriteAsset> a, int l, int w, int h, std::uint32_t s = 0)
+        : asset(std::move(a)), level(l), width(w), height(h), stamp(s) {}
     std::shared_ptr<const SpriteAsset> asset;
     int level = 0, width = 0, height = 0;
+    std::uint32_t stamp = 0;
     enum class State { queued, running, done } state = State::queued;
     std::unique_ptr<SoftImage> image;
   };
@@ -57,6 +61,9 @@ class SvgPrefetch {
   static int run_worker(void* self);
   void run();
   std::deque<Job>::iterator find(const SpriteAsset* asset, int level);
+  // Drops the jobs `drop` picks; waits for those among them being rasterised.
+  template <class Pick>
+  void drop_jobs(std::unique_lock<std::mutex>& lock, Pick drop);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

@@ -175,14 +175,28 @@ TextureCache::Impl::RasterSize TextureCache::Impl::raster_size(const SpriteAsset
 }
 
 std::size_t TextureCache::Impl::prefetch(const std::shared_ptr<const SpriteAsset>& asset, glm::vec2 pixel_extent) {
-  if (!asset || asset->kind != SpriteKind::svg) return 0;
+  if (!asset || asset->kind == SpriteKind::dynamic) return 0;
   Slot* slot = slot_of(*asset);
   if (!slot || slot->failed || (!target.renderer && !target.own_raster)) return 0;
   const RasterSize size = raster_size(*asset, pixel_extent);
-  for (const Level& l : slot->levels)
-    if (l.level == size.level) return 0;
-  if (!ahead.add(asset, size.level, size.width, size.height)) return 0;
+  for (Level& l : slot->levels) {
+    if (l.level == size.level) {
+      l.kept = keep_stamp;
+      return 0;
+    }
+  }
+  if (asset->kind != SpriteKind::svg) return 0;  // a bitmap is decoded when loaded
+  if (!ahead.add(asset, size.level, size.width, size.height, keep_stamp)) return 0;
   return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+}
+
+void TextureCache::Impl::release_unkept() {
+  ahead.cancel_except(keep_stamp);
+  for (Slot& s : slots) {
+    if (!s.in_use || s.asset == nullptr) continue;  // run-time pictures hold their only pixels
+    std::erase_if(s.levels, [&](const Level& l) { return l.kept != keep_stamp; });
+  }
+  ++keep_stamp;
 }
 
 Drawable TextureCache::Impl::texture_for(const SpriteAsset& asset, glm::vec2 pixel_extent) {

@@ -109,6 +109,11 @@ void prefetch_scene(Renderer& r) {
   detail::Warmup::prefetch(r, roots);
 }
 
+void change_scene_pictures(Renderer& r) {
+  if (r.draws_on_demand()) return;
+  r.keep_only([&] { prefetch_scene(r); });
+}
+
 void warm_held_scene(Renderer& r) {
   static detail::Warmup warmup;
   warmup.frame(r, SceneManager::held_scene_roots());

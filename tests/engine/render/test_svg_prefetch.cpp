@@ -128,5 +128,33 @@ TEST_F(PrefetchTest, WhatNoFrameDrewIsDroppedAndBrokenOrBitmapSpritesAreNotQueue
   log::set_console(true);
 }
 
+// A scene change keeps only the pictures the new scene asks for: the old scene's go before the
+// new one's first frame, a picture both draw stays made, and a queued one survives the release.
+TEST_F(PrefetchTest, KeepOnlyFreesWhatTheNewSceneDoesNotAskFor) {
+  const Sprite old_backdrop = renderer.textures().load("shapes.svg");
+  const Sprite shared = renderer.textures().load("dot.svg");
+  const Sprite fresh = renderer.textures().load("arrow.svg");
+  frame([&] {
+    renderer.draw_sprite(old_backdrop, place({960, 540}), {1000, 750}, {0.5f, 0.5f});
+    renderer.draw_sprite(shared, place({100, 100}), {40, 40}, {0.5f, 0.5f});
+  });
+  ASSERT_EQ(renderer.stats().sprite_textures, 2);
+  renderer.keep_only([&] {
+    renderer.prefetch(shared, place({100, 100}), {40, 40}, {0.5f, 0.5f});
+    renderer.prefetch(fresh, place({300, 100}), {100, 50}, {0.5f, 0.5f});
+  });
+  EXPECT_EQ(renderer.stats().sprite_textures, 1) << "only the shared picture is left";
+  const Image img = frame([&] {
+    renderer.draw_sprite(shared, place({100, 100}), {40, 40}, {0.5f, 0.5f});
+    renderer.draw_sprite(fresh, place({300, 100}), {100, 50}, {0.5f, 0.5f});
+  });
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, 3) << "the shared one was not made again";
+  EXPECT_TRUE(near(at(img, 270, 100), red));
+  EXPECT_TRUE(near(at(img, 960, 540), grey)) << "the old backdrop is not on the new frame";
+  // At the next scene change, a picture the change before asked for but no longer needed goes too.
+  renderer.keep_only([] {});
+  EXPECT_EQ(renderer.stats().sprite_textures, 0);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -17,6 +17,10 @@ void render_frame(Renderer& renderer);
 // of the persistent objects), so its first frame does not make them one after another. Nothing
 // when frames are drawn on demand.
 void prefetch_scene(Renderer& renderer);
+// For a scene change: prefetch_scene, and every sprite texture the new scene does not draw first
+// is freed before its first frame makes its own (so the scenes' pictures are not held together).
+// Nothing when frames are drawn on demand.
+void change_scene_pictures(Renderer& renderer);
 // Rasterises ahead, a little each frame, the pictures of a loaded scene that waits to be shown.
 void warm_held_scene(Renderer& renderer);
 
