@@ -59,46 +59,46 @@ int SvgPrefetch::run_worker(void* self) {
   return 0;
 }
 
+bool SvgPrefetch::run_next(std::unique_lock<std::mutex>& lock) {
+  auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.state == Job::State::queued; });
+  if (it == jobs_.end()) return false;
+  it->state = Job::State::running;
+  // Other jobs may be added or taken meanwhile, which moves deque elements: the work is copied
+  // out and its entry found again by identity afterwards.
+  const Job work(it->asset, it->level, it->width, it->height);
+  lock.unlock();
+  std::unique_ptr<SoftImage> image = rasterise(work);
+  lock.lock();
+  if (auto done = find(work.asset.get(), work.level); done != jobs_.end()) {
+    done->image = std::move(image);
+    done->state = Job::State::done;
+  }
+  changed_.notify_all();
+  return true;
+}
+
 void SvgPrefetch::run() {
   std::unique_lock lock(mutex_);
-  for (;;) {
-    auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.state == Job::State::queued; });
-    if (it == jobs_.end()) break;
-    it->state = Job::State::running;
-    // Other jobs may be added or taken meanwhile, which moves deque elements: the work is copied
-    // out and its entry found again by identity afterwards.
-    const Job work(it->asset, it->level, it->width, it->height);
-    lock.unlock();
-    std::unique_ptr<SoftImage> image = rasterise(work);
-    lock.lock();
-    if (auto done = find(work.asset.get(), work.level); done != jobs_.end()) {
-      done->image = std::move(image);
-      done->state = Job::State::done;
-    }
-    changed_.notify_all();
+  while (run_next(lock)) {
   }
   worker_busy_ = false;
 }
 
 std::optional<SvgPrefetch::Result> SvgPrefetch::take(const SpriteAsset* asset, int level) {
   std::unique_lock lock(mutex_);
-  auto it = find(asset, level);
-  if (it == jobs_.end()) return std::nullopt;
-  if (it->state == Job::State::queued) {
-    const Job work(it->asset, it->level, it->width, it->height);
-    jobs_.erase(it);
-    lock.unlock();
-    return Result{rasterise(work)};
+  for (;;) {
+    auto it = find(asset, level);
+    if (it == jobs_.end()) return std::nullopt;
+    if (it->state == Job::State::done) {
+      Result r{std::move(it->image)};
+      jobs_.erase(it);
+      return r;
+    }
+    // Not begun: it is made here, first in the queue. Being made by the worker: the caller makes
+    // the pictures queued after it meanwhile (the next draws want them), or waits.
+    if (it->state == Job::State::queued) std::rotate(jobs_.begin(), it, it + 1);
+    if (!run_next(lock)) changed_.wait(lock);
   }
-  changed_.wait(lock, [&] {
-    auto j = find(asset, level);
-    return j == jobs_.end() || j->state == Job::State::done;
-  });
-  it = find(asset, level);
-  if (it == jobs_.end()) return std::nullopt;  // cancelled meanwhile
-  Result r{std::move(it->image)};
-  jobs_.erase(it);
-  return r;
 }
 
 template <class Pick>

@@ -38,7 +38,8 @@ class SvgPrefetch {
     std::unique_ptr<SoftImage> image;  // null when the document could not be rasterised
   };
   // The queued picture of `asset` at `level`, finished now if need be; nullopt when none is queued.
-  // A picture the worker had not begun is rasterised by the caller's thread.
+  // A picture the worker had not begun is rasterised by the caller's thread; while the worker
+  // makes it, the caller makes the queued ones after it.
   std::optional<Result> take(const SpriteAsset* asset, int level);
 
   // Forgets every queued and finished picture; waits for the one being rasterised.
@@ -60,6 +61,8 @@ class SvgPrefetch {
   static std::unique_ptr<SoftImage> rasterise(const Job& job);
   static int run_worker(void* self);
   void run();
+  // Makes the first queued picture (the lock is let go meanwhile); false when none is queued.
+  bool run_next(std::unique_lock<std::mutex>& lock);
   std::deque<Job>::iterator find(const SpriteAsset* asset, int level);
   // Drops the jobs `drop` picks; waits for those among them being rasterised.
   template <class Pick>
