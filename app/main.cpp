@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 
@@ -23,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 
@@ -42,8 +47,7 @@ bool write_screenshot(const std::filesystem::path& file) {
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const engine::Image frame = r->capture();
-  if (frame.empty() || !frame.write_png(file)) {
+  if (!r->write_png(file)) {
     engine::log::errorf("The screenshot could not be written to {}", file.string());
     return false;
   }
@@ -63,6 +67,13 @@ double real_frame_seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Pictures are made in bands on several threads, each band a few hundred KB. Left to itself
+  // glibc raises its mmap threshold after the first such buffer is freed, and later ones stay in
+  // each thread's heap once freed: several MB held after a scene's first frame. A fixed threshold
+  // gives every large buffer back when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::string error;
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!parsed) {
@@ -133,6 +144,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (o.scene && *o.scene != engine::Project::scenes().front().name) engine::SceneManager::load_scene(*o.scene);
+  // The first frame's pictures are made on a worker while that frame's updates run.
+  if (engine::Renderer* r = engine::Engine::renderer()) engine::ui::prefetch_scene(*r);
 
   // A run with a script or --seconds ends when both are through; otherwise it plays until closed
   // (a headless run stops after an hour of play).

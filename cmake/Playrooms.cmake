@@ -61,3 +61,14 @@ function(playrooms_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# Uses only the headers (include directories and definitions) of imported library targets: the
+# libraries themselves are opened at run time (engine/platform/DynamicLibrary.h), so they are not
+# linked and a program that never needs them never loads them.
+# Usage: playrooms_headers_of(target imported-target...)
+function(playrooms_headers_of target)
+  foreach(lib ${ARGN})
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_DEFINITIONS>)
+  endforeach()
+endfunction()

@@ -10,11 +10,16 @@
 //                                   so an upper bound of the time to the first frame; counter
 //                                   peak_MiB, through GNU time); the window needs DISPLAY
 //                                   (scripts/bench starts Xvfb when it can)
+//   FirstFrame/window               the executable started until its log says the first frame
+//                                   was shown in the window (what a player waits for); counter
+//                                   exit_ms, the whole run
 //   PeakMemory/<scene>              a headless run of the scene for 3 s with a screenshot: peak MiB
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Types.h"
@@ -173,6 +179,47 @@ double run_exe(const std::string& args, bool window, double& peak_mib) {
   return std::chrono::duration<double>(t1 - t0).count();
 }
 
+// Runs the windowed executable for one frame; returns the seconds until it logged the first frame
+// shown (-1 when it never did) and sets the seconds until it ended.
+double run_to_first_frame(double& exit_seconds) {
+  const fs::path dir = temp_dir("first");
+  const std::string cmd = std::string("'") + PLAYROOMS_EXE + "' --content '" + GAME_CONTENT + "' --data-dir '" +
+                          (dir / "data").string() + "' --seconds 0.0166 2>&1";
+  const auto t0 = Clock::now();
+  double shown = -1;
+  if (FILE* out = ::popen(cmd.c_str(), "r")) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, out)) {
+      if (shown < 0 && std::string_view(line).find("Renderer: first frame shown") != std::string_view::npos)
+        shown = std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    ::pclose(out);
+  }
+  exit_seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return shown;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under Xvfb (scripts/bench starts it when installed)");
+    return;
+  }
+  double exit_sum = 0;
+  for (auto _ : state) {
+    double exit_seconds = 0;
+    const double shown = run_to_first_frame(exit_seconds);
+    if (shown < 0) {
+      state.SkipWithError("the game never logged its first frame shown");
+      return;
+    }
+    state.SetIterationTime(shown);
+    exit_sum += exit_seconds;
+  }
+  state.counters["exit_ms"] = 1000.0 * exit_sum / static_cast<double>(state.iterations());
+}
+
 void BM_ColdStart(benchmark::State& state) {
   const bool window = state.range(0) == 1;
   if (window && !std::getenv("DISPLAY")) {
@@ -201,6 +248,7 @@ BENCHMARK(BM_SaloonIdle)->Name("Saloon/idle")->ArgName("every")->Arg(1)->Arg(0)-
 BENCHMARK(BM_SaloonCarried)->Name("Saloon/carried")->ArgName("every")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TapToRoom)->Name("TapToRoom")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStart)->Name("ColdStart")->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->Name("FirstFrame/window")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, splash, "splash", false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, menu, "'main menu'", false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Selection, "Selection", false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 
 #include <SDL2/SDL_filesystem.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/core/Project.h"
@@ -109,7 +111,16 @@ void Engine::install_frame_hooks() {
   w.add_hook(Phase::render, "warm the next scene", [] {
     if (Renderer* r = ui::renderer(); r && !r->draws_on_demand()) ui::warm_held_scene(*r);
   });
-  w.add_hook(Phase::end_of_frame, "scenes", [] { SceneManager::process(); });
+  // A new scene's pictures are made on a worker while its first frame updates, and those of the
+  // scene before it go first (they would otherwise wait for the game's next unload_unused_assets).
+  w.add_hook(Phase::end_of_frame, "scenes", [] {
+    static std::string shown;
+    SceneManager::process();
+    if (SceneManager::active_scene_name() == shown) return;
+    const bool change = !shown.empty();  // the first scene's pictures are asked for at start-up
+    shown = SceneManager::active_scene_name();
+    if (Renderer* r = ui::renderer(); r && change) ui::change_scene_pictures(*r);
+  });
   w.add_hook(Phase::frame_end, "settings", [] { Settings::commit(); });
   SceneManager::add_asset_release([] {
     if (Renderer* r = ui::renderer()) r->release_unused();

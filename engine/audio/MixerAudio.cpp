@@ -7,9 +7,37 @@
 #include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DynamicLibrary.h"
+
+// SDL_mixer (and the decoders and synthesisers it links) is opened by name when the device is,
+// which happens on the audio-open thread, never before the first frame. SDL itself is linked: the
+// mixer binds to the process's SDL.
 
 namespace engine {
 namespace {
+
+#define PLAYROOMS_MIXER_FUNCTIONS(X)                                                                  \
+  X(0, Mix_Init) X(0, Mix_Quit) X(0, Mix_OpenAudio) X(0, Mix_CloseAudio) X(0, Mix_QuerySpec)          \
+  X(0, Mix_AllocateChannels) X(0, Mix_ReserveChannels) X(0, Mix_LoadWAV_RW) X(0, Mix_FreeChunk)       \
+  X(0, Mix_PlayChannel) X(0, Mix_HaltChannel) X(0, Mix_Playing) X(0, Mix_GetChunk) X(0, Mix_Volume) \
+  X(0, Mix_Pause) X(0, Mix_Resume)
+
+struct MixerApi {
+  PLAYROOMS_MIXER_FUNCTIONS(ENGINE_LIBRARY_SLOT)
+};
+
+void bind_mixer(platform::SymbolBinder& binder, MixerApi& api) { PLAYROOMS_MIXER_FUNCTIONS(ENGINE_LIBRARY_BIND) }
+
+platform::OptionalApi<MixerApi>& mixer_library() {
+  // SDL_mixer's SONAME is "libSDL2_mixer-<major>.0.so.0" for every release of a major version.
+  static auto* lib = new platform::OptionalApi<MixerApi>(
+      "Audio", "playing silently", {{{"libSDL2_mixer-" ENGINE_LIBRARY_TEXT(SDL_MIXER_MAJOR_VERSION) ".0.so.0"}}},
+      &bind_mixer);
+  return *lib;
+}
+
+// The table of an open mixer; only used while one is (open() loaded it).
+const MixerApi& mix() { return *mixer_library().get(); }
 
 constexpr int kStartChannels = 32;  // channel 0 included, which the music keeps
 bool g_open = false;                // SDL_mixer is one per process
@@ -21,7 +49,10 @@ int mixer_volume(float v) {
 
 }  // namespace
 
+bool MixerAudio::available() { return mixer_library().available(); }
+
 std::unique_ptr<MixerAudio> MixerAudio::open() {
+  if (!available()) return nullptr;  // its loader has said why
   if (g_open) {
     log::warning("Audio: the sound device is already open; a second mixer is not opened");
     return nullptr;
@@ -30,33 +61,33 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
     log::warningf("Audio: no sound device ({}); playing silently", SDL_GetError());
     return nullptr;
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-    log::warningf("Audio: Ogg sound is not available ({}); WAV still plays", Mix_GetError());
+  if ((mix().Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    log::warningf("Audio: Ogg sound is not available ({}); WAV still plays", SDL_GetError());
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log::warningf("Audio: the sound device cannot be opened ({}); playing silently", Mix_GetError());
-    Mix_Quit();
+  if (mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log::warningf("Audio: the sound device cannot be opened ({}); playing silently", SDL_GetError());
+    mix().Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix().Mix_QuerySpec(&frequency, &format, &channels);
   g_open = true;
-  Mix_AllocateChannels(kStartChannels);
-  Mix_ReserveChannels(1);
+  mix().Mix_AllocateChannels(kStartChannels);
+  mix().Mix_ReserveChannels(1);
   return std::unique_ptr<MixerAudio>(new MixerAudio(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8)));
 }
 
 MixerAudio::MixerAudio(int bytes_per_second) : channels_(kStartChannels), bytes_per_second_(bytes_per_second) {}
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltChannel(-1);
+  mix().Mix_HaltChannel(-1);
   for (Clip& c : clips_) {
-    if (c.chunk) Mix_FreeChunk(c.chunk);
+    if (c.chunk) mix().Mix_FreeChunk(c.chunk);
   }
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix().Mix_CloseAudio();
+  mix().Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
@@ -68,7 +99,7 @@ AudioClipId MixerAudio::load(const std::filesystem::path& file) {
   }
   Clip clip;
   if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-    clip.chunk = Mix_LoadWAV_RW(rw, 1);  // closes rw
+    clip.chunk = mix().Mix_LoadWAV_RW(rw, 1);  // closes rw
   }
   if (clip.chunk && bytes_per_second_ > 0) {
     clip.length = static_cast<float>(static_cast<double>(clip.chunk->alen) / bytes_per_second_);
@@ -94,12 +125,12 @@ void MixerAudio::unload(AudioClipId clip) {
   // The mixer must not read a freed chunk: halt every channel that plays it first.
   for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
     const int c = static_cast<int>(ch);
-    if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) {
-      Mix_HaltChannel(c);
+    if (mix().Mix_Playing(c) && mix().Mix_GetChunk(c) == chunk) {
+      mix().Mix_HaltChannel(c);
       channels_[ch] = Channel{};
     }
   }
-  Mix_FreeChunk(chunk);
+  mix().Mix_FreeChunk(chunk);
   clips_[clip - 1] = Clip{};
   std::erase_if(by_path_, [&](const auto& entry) { return entry.second == clip; });
 }
@@ -107,7 +138,7 @@ void MixerAudio::unload(AudioClipId clip) {
 int MixerAudio::channel_of(VoiceId voice) const {
   if (voice == 0) return -1;
   for (std::size_t ch = 1; ch < channels_.size(); ++ch) {
-    if (channels_[ch].voice == voice) return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
+    if (channels_[ch].voice == voice) return mix().Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
   }
   return -1;
 }
@@ -116,22 +147,22 @@ bool MixerAudio::grow_channels() {
   const int now = static_cast<int>(channels_.size());
   if (now >= kMaxVoices + 1) return false;
   const int wanted = std::min(now * 2, kMaxVoices + 1);
-  Mix_AllocateChannels(wanted);
-  channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
+  mix().Mix_AllocateChannels(wanted);
+  channels_.resize(static_cast<std::size_t>(mix().Mix_AllocateChannels(-1)));
   return static_cast<int>(channels_.size()) > now;
 }
 
 VoiceId MixerAudio::play(AudioClipId clip, bool loop, float volume) {
   if (clip == 0 || clip > clips_.size() || !clips_[clip - 1].chunk) return 0;
   Mix_Chunk* chunk = clips_[clip - 1].chunk;
-  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  while (ch < 0 && grow_channels()) ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  int ch = mix().Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  while (ch < 0 && grow_channels()) ch = mix().Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0) {
-    log::warningf("Audio: a sound could not start ({})", Mix_GetError());
+    log::warningf("Audio: a sound could not start ({})", SDL_GetError());
     return 0;
   }
-  Mix_Volume(ch, mixer_volume(volume));
-  if (global_pause_) Mix_Pause(ch);  // held with everything else until the pause is lifted
+  mix().Mix_Volume(ch, mixer_volume(volume));
+  if (global_pause_) mix().Mix_Pause(ch);  // held with everything else until the pause is lifted
   channels_[static_cast<std::size_t>(ch)] = Channel{next_voice_, false};
   return next_voice_++;
 }
@@ -139,7 +170,7 @@ VoiceId MixerAudio::play(AudioClipId clip, bool loop, float volume) {
 void MixerAudio::stop(VoiceId voice) {
   const int ch = channel_of(voice);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
+  mix().Mix_HaltChannel(ch);
   channels_[static_cast<std::size_t>(ch)] = Channel{};
 }
 
@@ -147,14 +178,14 @@ void MixerAudio::pause(VoiceId voice) {
   const int ch = channel_of(voice);
   if (ch < 0) return;
   channels_[static_cast<std::size_t>(ch)].paused = true;
-  Mix_Pause(ch);
+  mix().Mix_Pause(ch);
 }
 
 void MixerAudio::unpause(VoiceId voice) {
   const int ch = channel_of(voice);
   if (ch < 0) return;
   channels_[static_cast<std::size_t>(ch)].paused = false;
-  if (!global_pause_) Mix_Resume(ch);
+  if (!global_pause_) mix().Mix_Resume(ch);
 }
 
 bool MixerAudio::is_playing(VoiceId voice) const {
@@ -169,41 +200,41 @@ bool MixerAudio::is_paused(VoiceId voice) const {
 
 void MixerAudio::set_volume(VoiceId voice, float volume) {
   const int ch = channel_of(voice);
-  if (ch >= 0) Mix_Volume(ch, mixer_volume(volume));
+  if (ch >= 0) mix().Mix_Volume(ch, mixer_volume(volume));
 }
 
 void MixerAudio::set_global_pause(bool paused) {
   if (paused == global_pause_) return;
   global_pause_ = paused;
   if (paused) {
-    Mix_Pause(-1);
+    mix().Mix_Pause(-1);
     return;
   }
   for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
-    if (!channels_[ch].paused) Mix_Resume(static_cast<int>(ch));
+    if (!channels_[ch].paused) mix().Mix_Resume(static_cast<int>(ch));
   }
 }
 
 void MixerAudio::play_music(AudioClipId clip, bool loop, float volume) {
   stop_music();
   if (clip == 0 || clip > clips_.size() || !clips_[clip - 1].chunk) return;
-  if (Mix_PlayChannel(0, clips_[clip - 1].chunk, loop ? -1 : 0) < 0) {
-    log::warningf("Audio: the music could not start ({})", Mix_GetError());
+  if (mix().Mix_PlayChannel(0, clips_[clip - 1].chunk, loop ? -1 : 0) < 0) {
+    log::warningf("Audio: the music could not start ({})", SDL_GetError());
     return;
   }
-  Mix_Volume(0, mixer_volume(volume));
-  if (global_pause_) Mix_Pause(0);
+  mix().Mix_Volume(0, mixer_volume(volume));
+  if (global_pause_) mix().Mix_Pause(0);
   channels_[0] = Channel{next_voice_++, false};
 }
 
 void MixerAudio::stop_music() {
-  Mix_HaltChannel(0);
+  mix().Mix_HaltChannel(0);
   channels_[0] = Channel{};
 }
 
-bool MixerAudio::music_playing() const { return channels_[0].voice != 0 && Mix_Playing(0); }
+bool MixerAudio::music_playing() const { return channels_[0].voice != 0 && mix().Mix_Playing(0); }
 
-void MixerAudio::set_music_volume(float volume) { Mix_Volume(0, mixer_volume(volume)); }
+void MixerAudio::set_music_volume(float volume) { mix().Mix_Volume(0, mixer_volume(volume)); }
 
 void MixerAudio::update(float /*unscaled_dt*/) {
   // The mixer plays on its own thread; nothing to advance here.

@@ -189,6 +189,8 @@ bool VideoPlayer::open_source() {
     }
     file = url;
   }
+  // Without FFmpeg the one warning of its loader has said it all; the player stays unprepared.
+  if (!VideoDecoder::available()) return false;
   std::string why;
   auto decoder = VideoDecoder::open(file, why);
   if (!decoder) {

@@ -3,6 +3,10 @@
 // Sections: global state (the multi handle and the weak transfer table) / URL checks /
 // HttpRequest / Http::get, poll, cancel_all, shutdown.
 //
+// libcurl is opened by name when the first request is made (engine/platform/DynamicLibrary.h):
+// a program that never fetches anything never maps it, and one without it fails each request with
+// a network error after a single warning.
+//
 // Rules: everything runs on the main thread. The transfer table maps each easy handle to a
 // weak_ptr of its request, so a request released by its owner expires and its destructor takes
 // the easy handle out of the multi handle before anything could be delivered. Callbacks are
@@ -17,13 +21,42 @@
 #include <unordered_map>
 #include <utility>
 
+// Calls go through a function table, where curl's type-checking macros cannot follow.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DynamicLibrary.h"
 
 namespace engine::net {
 
+namespace {
+
+#define PLAYROOMS_CURL_FUNCTIONS(X)                                                                         \
+  X(0, curl_global_init) X(0, curl_global_cleanup) X(0, curl_multi_init) X(0, curl_multi_cleanup)           \
+  X(0, curl_multi_add_handle) X(0, curl_multi_remove_handle) X(0, curl_multi_perform)                        \
+  X(0, curl_multi_info_read) X(0, curl_easy_init) X(0, curl_easy_cleanup) X(0, curl_easy_setopt)             \
+  X(0, curl_easy_getinfo) X(0, curl_easy_strerror) X(0, curl_url) X(0, curl_url_set) X(0, curl_url_cleanup) \
+  X(0, curl_url_strerror)
+
+struct CurlApi {
+  PLAYROOMS_CURL_FUNCTIONS(ENGINE_LIBRARY_SLOT)
+};
+
+void bind_curl(platform::SymbolBinder& binder, CurlApi& api) { PLAYROOMS_CURL_FUNCTIONS(ENGINE_LIBRARY_BIND) }
+
+// The SONAME has stayed libcurl.so.4 across every curl 7 and 8 release; Debian's GnuTLS build of
+// the same library is the second choice.
+platform::OptionalApi<CurlApi>& curl_library() {
+  static auto* lib = new platform::OptionalApi<CurlApi>(
+      "HTTP", "downloads are unavailable", {{{"libcurl.so.4", "libcurl-gnutls.so.4"}}}, &bind_curl);
+  return *lib;
+}
+
+}  // namespace
+
 struct HttpInternals {
+  const CurlApi* curl = nullptr;  // set once libcurl is loaded
   bool global_ready = false;
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::weak_ptr<HttpRequest>> transfers;
@@ -36,22 +69,25 @@ struct HttpInternals {
     return *s;
   }
 
-  bool ensure_ready() {
+  // Empty when transfers can start; otherwise why not.
+  std::string ensure_ready() {
+    if (!curl) curl = curl_library().get();
+    if (!curl) return "HTTP is unavailable (" + curl_library().error() + ")";
     if (!global_ready) {
-      if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+      if (curl->curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return "Cannot start libcurl";
       global_ready = true;
     }
-    if (!multi) multi = curl_multi_init();
-    return multi != nullptr;
+    if (!multi) multi = curl->curl_multi_init();
+    return multi ? std::string() : "Cannot start libcurl";
   }
 
   // Takes the request's easy handle out of the multi handle and frees it.
   void detach(HttpRequest& r) {
     if (!r.easy_) return;
     CURL* easy = static_cast<CURL*>(r.easy_);
-    if (multi) curl_multi_remove_handle(multi, easy);
+    if (multi) curl->curl_multi_remove_handle(multi, easy);
     transfers.erase(easy);
-    curl_easy_cleanup(easy);
+    curl->curl_easy_cleanup(easy);
     r.easy_ = nullptr;
   }
 
@@ -95,12 +131,12 @@ struct HttpInternals {
   void finish(HttpRequest& r, CURLcode code) {
     CURL* easy = static_cast<CURL*>(r.easy_);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (r.over_cap_ || code == CURLE_FILESIZE_EXCEEDED) {
       fail(r, over_cap_text(r.opts_.max_bytes));
     } else if (code != CURLE_OK) {
       const char* detail = r.error_buffer_.empty() ? "" : r.error_buffer_.data();
-      std::string text = *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
+      std::string text = *detail ? std::string(detail) : std::string(curl->curl_easy_strerror(code));
       fail(r, text + " (" + r.url_ + ")");
     } else {
       r.done_ = true;
@@ -129,16 +165,16 @@ std::string scheme_of(std::string_view url) {
 }
 
 // Empty when curl may fetch `url`; otherwise the error text.
-std::string check_url(const std::string& url) {
+std::string check_url(const CurlApi& c, const std::string& url) {
   const std::string scheme = scheme_of(url);
   if (scheme.empty()) return "Invalid URL '" + url + "': no scheme (only http and https are supported)";
   if (scheme != "http" && scheme != "https")
     return "Unsupported URL scheme '" + scheme + "' in '" + url + "' (only http and https are supported)";
-  CURLU* u = curl_url();
+  CURLU* u = c.curl_url();
   if (!u) return "Out of memory while parsing '" + url + "'";
-  const CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
-  curl_url_cleanup(u);
-  if (rc != CURLUE_OK) return "Invalid URL '" + url + "': " + curl_url_strerror(rc);
+  const CURLUcode rc = c.curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+  c.curl_url_cleanup(u);
+  if (rc != CURLUE_OK) return "Invalid URL '" + url + "': " + c.curl_url_strerror(rc);
   return {};
 }
 
@@ -180,12 +216,13 @@ void HttpRequest::on_done(std::function<void(HttpRequest&)> callback) {
 std::shared_ptr<HttpRequest> Http::get(std::string url, HttpOptions opts) {
   HttpInternals& s = HttpInternals::get();
   std::shared_ptr<HttpRequest> r(new HttpRequest(std::move(url), opts));
-  if (!s.ensure_ready()) {
-    HttpInternals::fail(*r, "Cannot start libcurl");
+  if (std::string problem = s.ensure_ready(); !problem.empty()) {
+    HttpInternals::fail(*r, std::move(problem));
     s.make_due(r);
     return r;
   }
-  if (std::string problem = check_url(r->url_); !problem.empty()) {
+  const CurlApi& c = *s.curl;
+  if (std::string problem = check_url(c, r->url_); !problem.empty()) {
     HttpInternals::fail(*r, std::move(problem));
     s.make_due(r);
     return r;
@@ -195,31 +232,31 @@ std::shared_ptr<HttpRequest> Http::get(std::string url, HttpOptions opts) {
     s.make_due(r);
     return r;
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = c.curl_easy_init();
   if (!easy) {
     HttpInternals::fail(*r, "Cannot create a libcurl transfer");
     s.make_due(r);
     return r;
   }
   r->error_buffer_.assign(CURL_ERROR_SIZE, '\0');
-  curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, opts.connect_timeout_ms);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, opts.total_timeout_ms);
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opts.max_bytes));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl has; cap applies after
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Playrooms/0.1");
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->error_buffer_.data());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpInternals::on_write);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
-  if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  c.curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
+  c.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  c.curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  c.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  c.curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  c.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  c.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  c.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, opts.connect_timeout_ms);
+  c.curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, opts.total_timeout_ms);
+  c.curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opts.max_bytes));
+  c.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  c.curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl has; cap applies after
+  c.curl_easy_setopt(easy, CURLOPT_USERAGENT, "Playrooms/0.1");
+  c.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->error_buffer_.data());
+  c.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpInternals::on_write);
+  c.curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+  if (c.curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
+    c.curl_easy_cleanup(easy);
     HttpInternals::fail(*r, "Cannot add a libcurl transfer");
     s.make_due(r);
     return r;
@@ -235,11 +272,11 @@ void Http::poll() {
   s.polling = true;
   if (s.multi && !s.transfers.empty()) {
     int still_running = 0;
-    curl_multi_perform(s.multi, &still_running);
+    s.curl->curl_multi_perform(s.multi, &still_running);
     // Collect first: finishing removes handles, which must not happen while reading messages.
     std::vector<std::pair<CURL*, CURLcode>> finished;
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* msg = s.curl->curl_multi_info_read(s.multi, &left)) {
       if (msg->msg == CURLMSG_DONE) finished.emplace_back(msg->easy_handle, msg->data.result);
     }
     for (auto [easy, code] : finished) {
@@ -287,11 +324,11 @@ void Http::shutdown() {
   s.due.clear();
   s.transfers.clear();
   if (s.multi) {
-    curl_multi_cleanup(s.multi);
+    s.curl->curl_multi_cleanup(s.multi);
     s.multi = nullptr;
   }
   if (s.global_ready) {
-    curl_global_cleanup();
+    s.curl->curl_global_cleanup();
     s.global_ready = false;
   }
 }

@@ -1,9 +1,8 @@
 #include "engine/render/Image.h"
 
-#include <cstdio>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngWrite.h"
 #include "engine/render/Renderer.h"
 
 // Kept private to this file so other modules may use stb_image_write too.
@@ -61,31 +60,9 @@ std::vector<std::uint8_t> Image::encode_png() const {
 }
 
 bool Image::write_png(const std::filesystem::path& path) const {
-  const std::vector<std::uint8_t> png = encode_png();
-  if (png.empty()) return false;
-  // Write beside the target and rename over it, so a failed write never leaves half a picture.
-  std::filesystem::path temp = path;
-  temp += ".part";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    log::errorf("Cannot write the picture {}: {}", path.string(), std::generic_category().message(errno));
-    return false;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    log::errorf("Cannot write the picture {}: the disk may be full", path.string());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    log::errorf("Cannot write the picture {}: {}", path.string(), ec.message());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  const std::size_t stride = static_cast<std::size_t>(width_) * 3;
+  return render_detail::save_png(path, width_, height_,
+                                 [&](int y) { return pixels_.data() + stride * static_cast<std::size_t>(y); });
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngWrite.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/RendererImpl.h"
 
@@ -340,6 +341,11 @@ void Renderer::Impl::flush() {
   }
 }
 
+void Renderer::Impl::presented() {
+  // The moment a player first sees the game: start-up benchmarks wait for this line.
+  if (++counters.presents == 1 && window) log::info("Renderer: first frame shown");
+}
+
 void Renderer::Impl::present() {
   if (!ready) return;
   if (window_surface) {
@@ -364,7 +370,7 @@ void Renderer::Impl::present() {
     SDL_RenderCopy(sdl, frame, nullptr, nullptr);
   }
   SDL_RenderPresent(sdl);
-  ++counters.presents;
+  presented();
   unpresented.clear();
   present_all = false;
 }
@@ -398,6 +404,14 @@ glm::vec2 Renderer::window_to_logical(glm::vec2 p) const {
 }
 
 TextureCache& Renderer::textures() { return impl_->textures; }
+
+void Renderer::keep_only(const std::function<void()>& prefetch_needed) {
+  Impl& m = *impl_;
+  if (!m.ready) return;
+  prefetch_needed();
+  invalidate();  // the frame on screen may lose its pictures
+  render_detail::CacheAccess::of(m.textures).release_unkept();
+}
 
 void Renderer::release_unused() {
   Impl& m = *impl_;
@@ -459,6 +473,30 @@ bool Renderer::capture_into(Image& image) const {
   }
   image.resize(logical_width, logical_height);
   return impl_->read_frame(image.data());
+}
+
+bool Renderer::write_png(const std::filesystem::path& path) const {
+  Impl& m = *impl_;
+  if (!m.ready) {
+    log::error("Renderer: capture without a renderer");
+    return false;
+  }
+  if (!m.own_raster) {
+    const Image image = capture();
+    return !image.empty() && image.write_png(path);
+  }
+  m.flush();
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(logical_width) * 3);
+  bool converted = true;
+  const bool written = render_detail::save_png(path, logical_width, logical_height, [&](int y) {
+    const auto* src = static_cast<const std::uint8_t*>(m.canvas->pixels) + static_cast<std::size_t>(y) * m.canvas->pitch;
+    if (SDL_ConvertPixels(logical_width, 1, m.canvas->format->format, src, m.canvas->pitch, SDL_PIXELFORMAT_RGB24,
+                          row.data(), logical_width * 3) != 0)
+      converted = false;
+    return static_cast<const std::uint8_t*>(row.data());
+  });
+  if (!converted) log::errorf("Renderer: cannot read the frame: {}", SDL_GetError());
+  return written && converted;
 }
 
 Image Renderer::capture() const {

@@ -165,6 +165,16 @@ std::size_t Renderer::warm(const Sprite& sprite, const glm::mat3& local_to_scree
   return static_cast<std::size_t>(c.texture->width) * static_cast<std::size_t>(c.texture->height) * 4;
 }
 
+std::size_t Renderer::prefetch(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size,
+                              glm::vec2 pivot, float fill_amount, bool preserve_aspect) {
+  Impl& m = *impl_;
+  if (!m.ready || !sprite.asset_ || !sprite.asset_->ok) return 0;
+  QuadSpec spec{local_to_screen, size, pivot, sprite.asset_->native_size, fill_amount, preserve_aspect};
+  Quad quad;
+  if (!make_quad(spec, quad)) return 0;
+  return CacheAccess::of(m.textures).prefetch(sprite.asset_, quad.pixel_extent);
+}
+
 bool Renderer::draws_on_demand() const { return impl_->options.draw_on_demand; }
 
 void Renderer::draw_rect(const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot, Color colour) {

@@ -69,6 +69,8 @@ struct Renderer::Impl {
   bool read_frame(std::uint8_t* pixels);
   // Rasterises what was recorded, redrawing only what changed since the last flush.
   void flush();
+  // Counts a frame shown (and logs the first one shown in a window).
+  void presented();
   // Shows the canvas in the window (only what changed since it was last shown).
   void present();
   void present_window_surface();

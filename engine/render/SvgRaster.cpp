@@ -44,6 +44,20 @@ bool rasterise_rows(const std::string& svg, int top, int rows, SoftImage& out, b
 constexpr int min_banded_pixels = 512 * 512;
 constexpr int min_band_rows = 48;
 
+// Helper threads of every rasterisation in the process together (the prefetch worker and a frame
+// may rasterise at once): more would not finish sooner, and each holds its own band in memory.
+constexpr int max_helpers = 7;
+std::atomic<int> g_helpers{0};
+
+// Reserves up to `wanted` helper threads; returns how many were granted.
+int reserve_helpers(int wanted) {
+  int now = g_helpers.load();
+  for (;;) {
+    const int granted = std::clamp(max_helpers - now, 0, wanted);
+    if (granted == 0 || g_helpers.compare_exchange_weak(now, now + granted)) return granted;
+  }
+}
+
 }  // namespace
 
 bool rasterise_svg(const std::string& svg, int width, int height, SoftImage& out, int max_threads) {
@@ -80,8 +94,9 @@ bool rasterise_svg(const std::string& svg, int width, int height, SoftImage& out
     for (std::size_t i; (i = next.fetch_add(1)) < work.size();)
       work[i].ok = rasterise_rows(work[i].svg, work[i].top, work[i].rows, out, work[i].opaque);
   };
+  const int granted = reserve_helpers(threads - 1);
   std::vector<std::thread> helpers;
-  for (int i = 1; i < threads; ++i) {
+  for (int i = 0; i < granted; ++i) {
     try {
       helpers.emplace_back(worker);
     } catch (const std::system_error&) {
@@ -90,6 +105,7 @@ bool rasterise_svg(const std::string& svg, int width, int height, SoftImage& out
   }
   worker();
   for (std::thread& t : helpers) t.join();
+  g_helpers -= granted;
   if (!std::all_of(work.begin(), work.end(), [](const Band& b) { return b.ok; }))
     return rasterise_rows(svg, 0, height, out, out.opaque);  // let the error come from one plain try
   out.opaque = std::all_of(work.begin(), work.end(), [](const Band& b) { return b.opaque; });

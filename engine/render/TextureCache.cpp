@@ -68,6 +68,7 @@ int TextureCache::Impl::texture_count() const {
 void TextureCache::Impl::free_textures(Slot& slot) { slot.levels.clear(); }
 
 void TextureCache::Impl::forget_all() {
+  ahead.cancel();
   for (Slot& s : slots) {
     free_textures(s);
     if (s.pending) SDL_FreeSurface(s.pending);
@@ -158,23 +159,52 @@ std::shared_ptr<SpriteAsset> TextureCache::Impl::open_file(std::string path, con
   return asset;
 }
 
+TextureCache::Impl::RasterSize TextureCache::Impl::raster_size(const SpriteAsset& asset, glm::vec2 pixel_extent) const {
+  RasterSize r{0, static_cast<int>(asset.native_size.x + 0.5f), static_cast<int>(asset.native_size.y + 0.5f)};
+  if (asset.kind != SpriteKind::svg) return r;
+  const float scale = std::max(pixel_extent.x / asset.native_size.x, pixel_extent.y / asset.native_size.y);
+  r.level = render_detail::scale_level(scale);
+  for (;; --r.level) {
+    const float s = render_detail::level_scale(r.level);
+    r.width = std::max(1, static_cast<int>(std::lround(asset.native_size.x * s)));
+    r.height = std::max(1, static_cast<int>(std::lround(asset.native_size.y * s)));
+    if ((r.width <= max_texture_size && r.height <= max_texture_size) || r.level <= render_detail::min_scale_level)
+      break;
+  }
+  return r;
+}
+
+std::size_t TextureCache::Impl::prefetch(const std::shared_ptr<const SpriteAsset>& asset, glm::vec2 pixel_extent) {
+  if (!asset || asset->kind == SpriteKind::dynamic) return 0;
+  Slot* slot = slot_of(*asset);
+  if (!slot || slot->failed || (!target.renderer && !target.own_raster)) return 0;
+  const RasterSize size = raster_size(*asset, pixel_extent);
+  for (Level& l : slot->levels) {
+    if (l.level == size.level) {
+      l.kept = keep_stamp;
+      return 0;
+    }
+  }
+  if (asset->kind != SpriteKind::svg) return 0;  // a bitmap is decoded when loaded
+  if (!ahead.add(asset, size.level, size.width, size.height, keep_stamp)) return 0;
+  return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+}
+
+void TextureCache::Impl::release_unkept() {
+  ahead.cancel_except(keep_stamp);
+  for (Slot& s : slots) {
+    if (!s.in_use || s.asset == nullptr) continue;  // run-time pictures hold their only pixels
+    std::erase_if(s.levels, [&](const Level& l) { return l.kept != keep_stamp; });
+  }
+  ++keep_stamp;
+}
+
 Drawable TextureCache::Impl::texture_for(const SpriteAsset& asset, glm::vec2 pixel_extent) {
   Slot* slot = slot_of(asset);
   if (!slot || slot->failed || (!target.renderer && !target.own_raster)) return {};
 
-  int level = 0;
-  int w = static_cast<int>(asset.native_size.x + 0.5f);
-  int h = static_cast<int>(asset.native_size.y + 0.5f);
-  if (asset.kind == SpriteKind::svg) {
-    const float scale = std::max(pixel_extent.x / asset.native_size.x, pixel_extent.y / asset.native_size.y);
-    level = render_detail::scale_level(scale);
-    for (;; --level) {
-      const float s = render_detail::level_scale(level);
-      w = std::max(1, static_cast<int>(std::lround(asset.native_size.x * s)));
-      h = std::max(1, static_cast<int>(std::lround(asset.native_size.y * s)));
-      if ((w <= max_texture_size && h <= max_texture_size) || level <= render_detail::min_scale_level) break;
-    }
-  }
+  const RasterSize size = raster_size(asset, pixel_extent);
+  const int level = size.level, w = size.width, h = size.height;
   for (Level& l : slot->levels) {
     if (l.level == level) {
       l.used_epoch = epoch;
@@ -186,8 +216,11 @@ Drawable TextureCache::Impl::texture_for(const SpriteAsset& asset, glm::vec2 pix
   render_detail::TextureData data;
   bool made = false;
   if (asset.kind == SpriteKind::svg) {
-    auto image = std::make_unique<render_detail::SoftImage>();
-    if (!render_detail::rasterise_svg(asset.svg, w, h, *image)) {
+    std::unique_ptr<render_detail::SoftImage> image;
+    if (auto ready = ahead.take(&asset, level)) image = std::move(ready->image);
+    // Not made ahead, or made ahead and failed: a failure is made again here, where its error is.
+    if (!image) image = std::make_unique<render_detail::SoftImage>();
+    if (image->pixels == nullptr && !render_detail::rasterise_svg(asset.svg, w, h, *image)) {
       log::errorf("Sprite cannot be rasterised at {}x{}: {}: {}", w, h, asset.path, IMG_GetError());
       slot->failed = true;
       return {};
@@ -324,6 +357,7 @@ bool TextureCache::update_pixels(const Sprite& sprite, const std::uint8_t* rgba,
 
 void TextureCache::release_unused() {
   Impl& m = *impl_;
+  m.ahead.cancel();  // pictures made ahead for a frame that did not draw them
   for (std::uint32_t i = 0; i < m.slots.size(); ++i) {
     Impl::Slot& s = m.slots[i];
     if (!s.in_use) continue;
@@ -378,6 +412,7 @@ void TextureCache::attach(SDL_Renderer* renderer, bool own_raster) {
 }
 
 void TextureCache::detach() {
+  impl_->ahead.cancel();
   for (Impl::Slot& s : impl_->slots) impl_->free_textures(s);
   impl_->target = {};
 }

@@ -13,6 +13,7 @@
 
 #include "engine/render/SoftRaster.h"
 #include "engine/render/SpriteAsset.h"
+#include "engine/render/SvgPrefetch.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine::render_detail {
@@ -68,6 +69,7 @@ struct TextureCache::Impl {
     int level = 0;
     render_detail::TextureData data;
     std::uint64_t used_epoch = 0;
+    std::uint32_t kept = 0;  // the keep stamp of the last scene change that wanted it
   };
   struct Slot {
     std::shared_ptr<render_detail::SpriteAsset> asset;       // content and external sprites
@@ -93,12 +95,28 @@ struct TextureCache::Impl {
       external;
   std::vector<Slot> slots;
   std::vector<std::uint32_t> free_slots;
+  std::uint32_t keep_stamp = 1;      // rises with every release_unkept()
+  render_detail::SvgPrefetch ahead;  // pictures being made for the next frame; last, so it ends first
 
   ~Impl();
+
+  // The size step and pixel size `asset` is rasterised at when it covers `pixel_extent` pixels.
+  struct RasterSize {
+    int level = 0, width = 0, height = 0;
+  };
+  RasterSize raster_size(const render_detail::SpriteAsset& asset, glm::vec2 pixel_extent) const;
+  // Queues an SVG's rasterisation at that size on the prefetch worker unless it is made already;
+  // returns the bytes it will take (0 when nothing was queued). Either way the picture at that
+  // size is kept by the next release_unkept().
+  std::size_t prefetch(const std::shared_ptr<const render_detail::SpriteAsset>& asset, glm::vec2 pixel_extent);
 
   // The texture to draw `asset` with when its whole picture covers `pixel_extent` screen pixels;
   // rasterises or uploads on first use. Empty when the sprite cannot be drawn.
   render_detail::Drawable texture_for(const render_detail::SpriteAsset& asset, glm::vec2 pixel_extent);
+
+  // Frees every picture that prefetch() was not asked for since the previous call (bitmaps waiting
+  // for their first draw and run-time pictures stay).
+  void release_unkept();
 
   Slot* slot_of(const render_detail::SpriteAsset& asset);
   std::uint32_t new_slot();

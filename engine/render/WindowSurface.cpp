@@ -97,7 +97,7 @@ void Renderer::Impl::present_window_surface() {
   if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
   if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-    ++counters.presents;
+    presented();
   }
   unpresented.clear();
   present_all = false;

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -96,6 +97,21 @@ void render_frame(Renderer& r) {
     for (const ParticleSystem* ps : last) ps->draw(r, world_to_screen);
   }
   r.end_frame();
+}
+
+void prefetch_scene(Renderer& r) {
+  if (r.draws_on_demand()) return;  // nothing is drawn unless captured: the frame makes what it needs
+  prepare_frame();                   // layout groups and canvases where the first frame has them
+  World& w = World::get();
+  std::vector<SceneObject*> roots = w.roots(ObjectSet::scene);
+  const auto& persistent = w.roots(ObjectSet::persistent);
+  roots.insert(roots.end(), persistent.begin(), persistent.end());
+  detail::Warmup::prefetch(r, roots);
+}
+
+void change_scene_pictures(Renderer& r) {
+  if (r.draws_on_demand()) return;
+  r.keep_only([&] { prefetch_scene(r); });
 }
 
 void warm_held_scene(Renderer& r) {

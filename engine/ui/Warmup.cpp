@@ -24,10 +24,22 @@ Camera* first_camera(const SceneObject& o) {
 }  // namespace
 
 void Warmup::collect(const std::vector<SceneObject*>& roots) {
-  pictures_.clear();
   next_ = 0;
   bytes_ = 0;
   roots_.assign(roots.begin(), roots.end());
+  pictures_ = pictures_of(roots);
+}
+
+void Warmup::prefetch(Renderer& renderer, const std::vector<SceneObject*>& roots) {
+  std::size_t bytes = 0;
+  for (const Picture& p : pictures_of(roots)) {
+    if (bytes >= budget_bytes) break;
+    bytes += renderer.prefetch(p.sprite, p.local_to_screen, p.size, p.pivot, p.fill, p.preserve);
+  }
+}
+
+std::vector<Warmup::Picture> Warmup::pictures_of(const std::vector<SceneObject*>& roots) {
+  std::vector<Picture> pictures;
   Camera* main = nullptr;
   for (SceneObject* r : roots)
     if (!main) main = first_camera(*r);
@@ -60,8 +72,9 @@ void Warmup::collect(const std::vector<SceneObject*>& roots) {
       }
       for (SceneObject* child : o.transform().children()) visit(*child, view);
     }
-  } walk{pictures_, main};
+  } walk{pictures, main};
   for (SceneObject* r : roots) walk.visit(*r, nullptr);
+  return pictures;
 }
 
 void Warmup::frame(Renderer& renderer, const std::vector<SceneObject*>& roots) {

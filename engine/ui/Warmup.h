@@ -30,6 +30,10 @@ class Warmup {
   void frame(Renderer& renderer, const std::vector<SceneObject*>& roots);
   std::size_t warmed_bytes() const { return bytes_; }
 
+  // Queues the pictures of `roots` (a scene just built) on the renderer's prefetch worker, in
+  // painter's order and within the budget, so its first frame finds them made or being made.
+  static void prefetch(Renderer& renderer, const std::vector<SceneObject*>& roots);
+
  private:
   struct Picture {
     Sprite sprite;
@@ -38,6 +42,8 @@ class Warmup {
     float fill = 1.0f;
     bool preserve = false;
   };
+  // What `roots` draw, in painter's order of each tree, at their drawn places.
+  static std::vector<Picture> pictures_of(const std::vector<SceneObject*>& roots);
   void collect(const std::vector<SceneObject*>& roots);
 
   std::vector<Ref<SceneObject>> roots_;  // the scene the list below was made for

@@ -87,6 +87,32 @@ TEST_P(CaptureTest, CaptureIsTheLogicalFrameTopRowFirst) {
   EXPECT_TRUE(near(d.get(1900, 10), grey));
 }
 
+// The renderer's own PNG writer (row by row from the frame with the own rasteriser) gives the
+// pixels capture() gives, including a frame recorded but not rasterised yet.
+TEST_P(CaptureTest, WritePngSavesTheCapturedFrame) {
+  TempDir dir;
+  renderer.begin_frame(grey_clear);
+  renderer.draw_rect(place({0, 0}), {100, 100}, {0, 0}, Color{1, 0, 0, 1});
+  renderer.draw_rect(place({1800, 1000}), {120, 80}, {0, 0}, Color{0, 0, 1, 1});
+  renderer.end_frame();
+  const auto file = dir.path / "frame.png";
+  ASSERT_TRUE(renderer.write_png(file));
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "frame.png.part"));
+  std::ifstream in(file, std::ios::binary);
+  const Decoded d = decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  const Image shot = renderer.capture();
+  ASSERT_EQ(d.w, 1920);
+  ASSERT_EQ(d.h, 1080);
+  for (int y = 0; y < 1080; y += 5)
+    for (int x = 0; x < 1920; x += 5) ASSERT_EQ(d.get(x, y), shot.get_pixel(x, y)) << x << "," << y;
+
+  log::Capture capture;
+  log::set_console(false);
+  EXPECT_FALSE(renderer.write_png(dir.path / "no_such_folder" / "x.png"));
+  EXPECT_EQ(capture.count(log::Level::error), 1);
+  log::set_console(true);
+}
+
 // A headless renderer drawing into an offscreen window of the given size.
 struct Windowed {
   Renderer renderer;

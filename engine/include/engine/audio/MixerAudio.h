@@ -16,6 +16,9 @@ namespace engine {
 
 class MixerAudio final : public AudioBackend {
  public:
+  // True when SDL_mixer could be loaded (the first call loads it; a failure is logged once per
+  // process, and open() then answers nullptr without another line).
+  static bool available();
   // Opens the device; nullptr after a warning with SDL's reason when it cannot.
   static std::unique_ptr<MixerAudio> open();
   // Halts every voice, frees the clips and closes the device.

@@ -5,6 +5,8 @@
 // - Only local files; FFmpeg may open no other file or protocol (no external references).
 // - Files, pictures and rates past the limits below are refused at open, with the reason.
 // - A decoder is used by one thread at a time; nothing here is shared between decoders.
+// - FFmpeg is loaded when first needed; without it every open fails ("video decoding is
+//   unavailable") after one warning for the whole process.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +40,10 @@ class VideoDecoder {
   // larger than the limits.
   static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& file, std::string& error,
                                             const VideoLimits& limits = {});
+
+  // True when FFmpeg's libraries could be loaded (the first call loads them; a failure is logged
+  // once per process and open() then refuses every file).
+  static bool available();
 
   int width() const { return width_; }
   int height() const { return height_; }

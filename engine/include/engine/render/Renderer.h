@@ -7,6 +7,8 @@
 // to logical screen pixels. The rect spans [-pivot.x * size.x, (1 - pivot.x) * size.x] in x and
 // likewise in y; rotation, non-uniform and negative scale (mirroring) are all allowed.
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +107,16 @@ class Renderer {
   // texture it made (0 when it was there already or cannot be made).
   std::size_t warm(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
                    float fill_amount = 1.0f, bool preserve_aspect = false);
+  // Starts making, on a worker thread, the SVG texture draw_sprite would use for these arguments,
+  // so that a frame drawn soon after finds it ready (or waits for the rest of its making). Pictures
+  // not drawn by the next release_unused() are dropped. Returns the bytes it will take (0 when
+  // the texture exists or is on its way, or for a bitmap, which is decoded when loaded).
+  std::size_t prefetch(const Sprite& sprite, const glm::mat3& local_to_screen, glm::vec2 size, glm::vec2 pivot,
+                       float fill_amount = 1.0f, bool preserve_aspect = false);
+  // For a scene change: runs `prefetch_needed` (which calls prefetch() for every picture the new
+  // scene draws first), then frees every sprite texture it did not ask for, before the new scene's
+  // first frame makes its own. The frame on screen is redrawn whole next time.
+  void keep_only(const std::function<void()>& prefetch_needed);
   // True when frames are only rasterised on capture (RendererOptions::draw_on_demand).
   bool draws_on_demand() const;
   // Fills the rect with `colour` (alpha blends).
@@ -120,6 +132,10 @@ class Renderer {
   Image capture() const;
   // The same into an existing image, reusing its buffer; false when there is no renderer.
   bool capture_into(Image& image) const;
+  // The frame capture() returns, written to a PNG file (beside it, then renamed over it); with the
+  // own rasteriser it is encoded from the frame row by row, without a copy of the whole frame.
+  // False after one error line.
+  bool write_png(const std::filesystem::path& path) const;
   // The whole offscreen window with its letterbox bars, as last shown (headless only; a real
   // window's contents after presenting are not kept by every driver).
   Image capture_window() const;
