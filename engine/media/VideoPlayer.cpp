@@ -57,9 +57,14 @@ class LoopingDecoder {
 };
 
 struct VideoPlayer::Feed {
-  explicit Feed(std::unique_ptr<VideoDecoder> d, bool loop, bool threaded)
-      : decoder(std::move(d), loop), threaded(threaded) {
-    if (threaded) worker = std::thread([this] { run(); });
+  // Decodes on the calling thread, as frames are taken.
+  Feed(std::unique_ptr<VideoDecoder> d, bool loop) : threaded(false) { decoder.emplace(std::move(d), loop); }
+  // Loads the decoding library, opens the file and decodes on a worker, so neither holds up a frame.
+  Feed(std::filesystem::path file, bool loop) : threaded(true) {
+    worker = std::thread([this, file = std::move(file), loop] {
+      if (!open_on_worker(file, loop)) return;
+      run();
+    });
   }
   ~Feed() {
     if (worker.joinable()) {
@@ -76,9 +81,9 @@ struct VideoPlayer::Feed {
   // `ended` turns true when no frame will ever come again.
   bool take(VideoFrame& out, bool& ended) {
     if (!threaded) {
-      if (decoder.next(out)) return true;
+      if (decoder->next(out)) return true;
       ended = true;
-      error = decoder.error();
+      error = decoder->error();
       return false;
     }
     std::lock_guard lock(mutex);
@@ -95,6 +100,21 @@ struct VideoPlayer::Feed {
     return false;
   }
 
+  bool open_on_worker(const std::filesystem::path& file, bool loop) {
+    std::string why;
+    // Without the library its loader's one warning has said it all.
+    auto d = VideoDecoder::available() ? VideoDecoder::open(file, why) : nullptr;
+    std::lock_guard lock(mutex);
+    if (!d) {
+      finished = true;
+      open_failed = true;
+      error = why;  // empty when the library is missing
+      return false;
+    }
+    decoder.emplace(std::move(d), loop);
+    return true;
+  }
+
   void run() {
     for (;;) {
       {
@@ -103,18 +123,18 @@ struct VideoPlayer::Feed {
         if (stopping) return;
       }
       VideoFrame f;
-      const bool ok = decoder.next(f);
+      const bool ok = decoder->next(f);
       std::lock_guard lock(mutex);
       if (!ok) {
         finished = true;
-        error = decoder.error();
+        error = decoder->error();
         return;
       }
       queue.push_back(std::move(f));
     }
   }
 
-  LoopingDecoder decoder;
+  std::optional<LoopingDecoder> decoder;  // set before the worker's loop; the main thread never reads it then
   bool threaded;
   std::thread worker;
   std::mutex mutex;
@@ -122,6 +142,7 @@ struct VideoPlayer::Feed {
   std::deque<VideoFrame> queue;
   bool stopping = false;
   bool finished = false;
+  bool open_failed = false;  // the worker could not open the source (error says why, if anything)
   std::string error;
   std::optional<VideoFrame> pending;  // main thread: the next frame, not yet due
 };
@@ -189,17 +210,28 @@ bool VideoPlayer::open_source() {
     }
     file = url;
   }
+  broken_ = false;
+  if (g_background.load()) {
+    // Windowed play: a failure to open shows when the worker gives up (see update_frame_at).
+    feed_ = std::make_unique<Feed>(std::move(file), loop);
+    return true;
+  }
   // Without FFmpeg the one warning of its loader has said it all; the player stays unprepared.
+  broken_ = true;
   if (!VideoDecoder::available()) return false;
   std::string why;
   auto decoder = VideoDecoder::open(file, why);
   if (!decoder) {
-    log::warningf("{}: cannot play \"{}\": {}", describe(), from_clip ? clip : url, why);
+    warn_cannot_play(why);
     return false;
   }
-  feed_ = std::make_unique<Feed>(std::move(decoder), loop, g_background.load());
+  feed_ = std::make_unique<Feed>(std::move(decoder), loop);
   broken_ = false;
   return true;
+}
+
+void VideoPlayer::warn_cannot_play(const std::string& why) const {
+  log::warningf("{}: cannot play \"{}\": {}", describe(), video_source() == VideoSource::clip ? clip : url, why);
 }
 
 void VideoPlayer::play() {
@@ -236,7 +268,8 @@ void VideoPlayer::set_time(double seconds) {
 
 void VideoPlayer::update() {
   if (!playing_ || !feed_) return;
-  clock_ += Time::delta_time();
+  // The clock starts with the first frame shown, however long the source took to open.
+  if (prepared_) clock_ += Time::delta_time();
   update_frame_at(clock_);
 }
 
@@ -249,8 +282,14 @@ void VideoPlayer::update_frame_at(double t) {
       bool ended = false;
       if (!f.take(next, ended)) {
         if (ended) {
-          if (!f.error.empty()) log::warningf("{}: playback stopped: {}", describe(), f.error);
           playing_ = false;
+          if (f.open_failed) {
+            if (!f.error.empty()) warn_cannot_play(f.error);
+            broken_ = true;
+            feed_.reset();  // the source stays marked broken until it changes
+            return;
+          }
+          if (!f.error.empty()) log::warningf("{}: playback stopped: {}", describe(), f.error);
         }
         break;
       }

@@ -119,6 +119,9 @@ TEST_P(VideoPlayerTest, ABrokenFileLeavesThePlayerUnpreparedWithOneWarning) {
   auto& p = player(clip("garbage.mp4").string());
   p.play();
   p.play();
+  // On a worker the open fails a moment later; the frames meanwhile show nothing new.
+  for (int i = 0; i < 600 && p.can_play(); ++i) step();
+  p.play();
   h.frames(5);
   EXPECT_FALSE(p.is_prepared());
   EXPECT_FALSE(p.can_play());

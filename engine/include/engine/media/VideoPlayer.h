@@ -4,8 +4,9 @@
 //
 // Promises:
 // - Playback follows game time at the file's own frame rate and loops when `loop` is set.
-// - Decoding never holds up a frame: in windowed play a worker thread decodes ahead into a small
-//   bounded queue; headless (and in tests) frames are decoded on the main thread as they fall due,
+// - Decoding never holds up a frame: in windowed play a worker thread loads the decoding library,
+//   opens the source and decodes ahead into a small bounded queue (a source that cannot be opened
+//   shows as can_play() turning false a few frames later); headless (and in tests) frames are decoded on the main thread as they fall due,
 //   so a run is the same on any machine.
 // - A missing, broken or oversized file logs one warning, leaves the player unprepared and changes
 //   nothing on screen.
@@ -81,6 +82,7 @@ class VideoPlayer : public Behaviour {
 
  private:
   bool open_source();
+  void warn_cannot_play(const std::string& why) const;
   void close();
   void show(VideoFrame&& f);
   // Shows the latest frame due at `t` (the first frame at once, before anything is shown).
