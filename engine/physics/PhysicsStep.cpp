@@ -26,7 +26,7 @@ void PhysicsWorld::step(float seconds) {
     ~Flag() { f = false; }
   } flag(stepping_);
   sync();
-  world_.Step(seconds, velocity_iterations, position_iterations);
+  world_->Step(seconds, velocity_iterations, position_iterations);
   ++step_count_;
   write_back();
   find_unpaired_overlaps();
@@ -104,7 +104,7 @@ void PhysicsWorld::find_unpaired_overlaps() {
     if (!b->IsEnabled()) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       finder.fixture = f;
-      world_.QueryAABB(&finder, f->GetAABB(0));
+      world_->QueryAABB(&finder, f->GetAABB(0));
     }
   }
 }

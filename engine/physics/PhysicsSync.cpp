@@ -125,7 +125,7 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
       def.type = b2_staticBody;
       def.position.Set(p.x, p.y);
       def.angle = p.angle;
-      body = c.own_body_ = world_.CreateBody(&def);
+      body = c.own_body_ = world_->CreateBody(&def);
     } else if (!near_pose(p, body->GetTransform())) {
       body->SetTransform(b2Vec2(p.x, p.y), p.angle);
       wake_around(*body);
@@ -176,7 +176,7 @@ void PhysicsWorld::wake_around(b2Body& body) {
     }
   } waker;
   if (!body.IsEnabled()) return;  // a disabled body has no proxies (and no AABBs) in the broad phase
-  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
 }
 
 }  // namespace engine::detail

@@ -45,10 +45,10 @@ PhysicsWorld& PhysicsWorld::get() {
   return *w;
 }
 
-PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_), world_(b2Vec2(0.f, -9.81f)) {
+PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
   layer_masks_.fill(~0u);
-  world_.SetContactListener(&contacts_);
-  world_.SetContactFilter(&contacts_);
+  world_->SetContactListener(&contacts_);
+  world_->SetContactFilter(&contacts_);
 }
 
 // --- registration --------------------------------------------------------------------------
@@ -72,7 +72,7 @@ void PhysicsWorld::add_body(Rigidbody2D& rb) {
   def.angularVelocity = glm::radians(rb.initial_angular_velocity_);
   def.enabled = false;  // on_enable switches it on
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
-  rb.body_ = world_.CreateBody(&def);
+  rb.body_ = world_->CreateBody(&def);
   rb.last_x_ = pose.x;
   rb.last_y_ = pose.y;
   rb.last_angle_ = pose.angle;
@@ -100,8 +100,9 @@ void PhysicsWorld::remove_body(Rigidbody2D& rb) {
   std::erase(forced_, &rb);
   std::erase(kinematic_, &rb);
   TransformJournal::unwatch(rb.object().transform());
-  world_.DestroyBody(rb.body_);
+  world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
+  renew_if_empty();
   if (rb.mass_dirty_) {
     rb.mass_dirty_ = false;
     --mass_dirty_count_;
@@ -180,8 +181,24 @@ void PhysicsWorld::release_fixture(Collider2D& c) {
 
 void PhysicsWorld::release_own_body(Collider2D& c) {
   if (!c.own_body_) return;
-  world_.DestroyBody(c.own_body_);
+  world_->DestroyBody(c.own_body_);
   c.own_body_ = nullptr;
+  renew_if_empty();
+}
+
+void PhysicsWorld::renew_if_empty() {
+  // A world that held bodies keeps its allocator's free lists and tree nodes in the order the
+  // last scene left them; a fresh one lays the next scene's bodies out as they are made, which
+  // steps a resting room measurably faster. Settings carry over.
+  if (world_->GetBodyCount() > 0 || world_->IsLocked()) return;
+  auto fresh = std::make_unique<b2World>(world_->GetGravity());
+  fresh->SetAllowSleeping(world_->GetAllowSleeping());
+  fresh->SetWarmStarting(world_->GetWarmStarting());
+  fresh->SetContinuousPhysics(world_->GetContinuousPhysics());
+  fresh->SetSubStepping(world_->GetSubStepping());
+  fresh->SetContactListener(&contacts_);
+  fresh->SetContactFilter(&contacts_);
+  world_ = std::move(fresh);
 }
 
 void PhysicsWorld::note_type(Rigidbody2D& rb) {

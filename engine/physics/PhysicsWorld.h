@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -39,7 +40,7 @@ class PhysicsWorld {
  public:
   static PhysicsWorld& get();
 
-  b2World& world() { return world_; }
+  b2World& world() { return *world_; }
   ContactTracker& contacts() { return contacts_; }
 
   void add_body(Rigidbody2D& rb);
@@ -63,7 +64,7 @@ class PhysicsWorld {
   bool layers_collide(int a, int b) const;
   void set_layer_collision(int a, int b, bool collide);
   void reset_layers();
-  int body_count() const { return world_.GetBodyCount(); }
+  int body_count() const { return world_->GetBodyCount(); }
 
   // The rigidbody a collider would sit on now (nearest on its object or an ancestor).
   static Rigidbody2D* find_host(const Collider2D& c);
@@ -83,10 +84,11 @@ class PhysicsWorld {
   void find_unpaired_overlaps();
   void wake_around(b2Body& body);
   void refilter_all();
+  void renew_if_empty();
 
   std::array<std::uint32_t, 32> layer_masks_{};
   ContactTracker contacts_;
-  b2World world_;
+  std::unique_ptr<b2World> world_;  // replaced by a fresh one whenever its last body goes
   // Per body, kept flat beside bodies_ so that the per-step scans touch little memory.
   struct BodySlot {
     b2Body* body;

@@ -103,6 +103,30 @@ TEST_F(Bodies, OnlyWhatMovedSinceTheLastStepIsRematchedAndNothingMovedIsMissed) 
   EXPECT_EQ(cup->get<Rigidbody2D>().position(), glm::vec2(-5, 0));
 }
 
+TEST_F(Bodies, AWorldEmptiedOfBodiesStartsAfreshWithItsSettings) {
+  engine::Physics2D::set_gravity({0, -2});
+  engine::Physics2D::set_layer_collision(3, 4, false);
+  auto* first = box("first", {0, 0}, {1, 1}, BodyType2D::dynamic);
+  h.advance(0.2);
+  engine::destroy_immediate(first);
+  ASSERT_EQ(engine::Physics2D::body_count(), 0);
+  // The next bodies fall at the gravity set before, touch, and keep the layer rule.
+  box("floor", {0, -3}, {10, 1});
+  auto* crate = box("crate", {0, 0}, {1, 1}, BodyType2D::dynamic);
+  auto* ghost = box("ghost", {3, 0}, {1, 1}, BodyType2D::dynamic);
+  ghost->set_layer(3);
+  auto* wall = box("wall", {3, -2}, {1, 1});
+  wall->set_layer(4);
+  record(crate);
+  h.advance(0.5);
+  EXPECT_NEAR(engine::Physics2D::gravity().y, -2.f, 1e-6f);
+  EXPECT_NEAR(crate->get<Rigidbody2D>().velocity().y, -1.f, 0.05f);  // 0.5 s at 2 m/s²
+  h.advance(3);
+  EXPECT_GT(count(take_events(), "crate collision_enter floor"), 0);
+  EXPECT_LT(pos(ghost).y, -1.5f);  // through the wall it may not touch (on it, it would rest at -1), onto the floor
+  EXPECT_EQ(engine::Physics2D::overlap_point({0, -3}).size(), 1u);
+}
+
 TEST_F(Bodies, SimulatedDynamicBodiesWriteBackPositionAndRotation) {
   box("floor", {0, 0}, {10, 1});
   auto* plank = box("plank", {0, 3}, {2, 0.5f}, BodyType2D::dynamic);
