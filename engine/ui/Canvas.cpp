@@ -50,6 +50,12 @@ Canvas* Canvas::root_canvas() {
 
 bool Canvas::is_root() { return root_canvas() == this; }
 
+Camera* Canvas::camera_if_set() {
+  Canvas* root = root_canvas();
+  if (root != this) return root->camera_if_set();
+  return render_mode == RenderMode::world ? Camera::main() : world_camera.get();
+}
+
 Camera* Canvas::camera() {
   Canvas* root = root_canvas();
   if (root != this) return root->camera();

@@ -53,7 +53,7 @@ std::vector<Warmup::Picture> Warmup::pictures_of(const std::vector<SceneObject*>
       for (const auto& c : o.components()) {
         Component* comp = c.get();
         if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas && !view && canvas->enabled()) {
-          Camera* cam = canvas->camera();
+          Camera* cam = canvas->camera_if_set();
           if (!cam) return;
           canvas->follow_camera();  // placed now as it will be when enabled
           own_view = cam->world_to_screen_matrix();

@@ -32,8 +32,11 @@ class Canvas : public Behaviour {
   // The canvas that decides where this one is shown: the topmost canvas above it, or itself.
   Canvas* root_canvas();
   bool is_root();
-  // The camera that draws this canvas's tree (nullptr: not drawn).
+  // The camera that draws this canvas's tree (nullptr: not drawn; an enabled canvas without one
+  // says so once).
   Camera* camera();
+  // The same without a word: for looking ahead before the game has given canvases their cameras.
+  Camera* camera_if_set();
   // Places a screen_space_camera root canvas at its camera (done every frame by the engine).
   void follow_camera();
 
