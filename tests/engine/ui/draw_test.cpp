@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
+#include "engine/ui/Ui.h"
 
 namespace ui_test {
 namespace {
@@ -112,6 +113,19 @@ TEST_F(Draw, CanvasWithoutCameraAndDisabledCanvasDrawNothing) {
   EXPECT_TRUE(h.log().contains(engine::log::Level::warning, "has no world_camera"));
   h.find("Canvas")->get<engine::ui::Canvas>().set_enabled(false);
   EXPECT_TRUE(near(at(shot(), 0, 0), grey));
+}
+
+TEST_F(Draw, LookingAheadAtASceneSaysNothingOfACanvasWhoseCameraIsNotSetYet) {
+  h.load_fixture(scene("[]", R"({"id": "later", "name": "later", "components": [{"type": "Canvas"}],
+          "children": [{"id": "g", "name": "g", "transform": {"size": [200, 200]},
+                        "components": [{"type": "Image", "sprite": "art/blue.svg"}]}]})"));
+  engine::ui::prefetch_scene(*h.renderer());  // before the first frame, as a window does
+  EXPECT_FALSE(h.log().contains(engine::log::Level::warning, "has no world_camera"));
+  // Given its camera, it is drawn from the first frame, and nothing was said.
+  auto& later = h.find("later")->get<engine::ui::Canvas>();
+  later.world_camera = engine::Ref<engine::ui::Camera>(&h.find("Main Camera")->get<engine::ui::Camera>());
+  EXPECT_TRUE(near(at(shot(), 0, 0), blue));
+  EXPECT_FALSE(h.log().contains(engine::log::Level::warning, "has no world_camera"));
 }
 
 TEST_F(Draw, WorldSpritesAndWorldCanvasesFollowTheMainCamera) {
