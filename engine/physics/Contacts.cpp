@@ -64,9 +64,17 @@ ContactTracker::Pair& ContactTracker::get_or_add(Collider2D& a, Collider2D& b) {
   p.key = key;
   p.a = a.seq_ < b.seq_ ? &a : &b;
   p.b = a.seq_ < b.seq_ ? &b : &a;
-  ++a.pair_count_;
-  ++b.pair_count_;
+  a.pair_keys_.push_back(key);
+  b.pair_keys_.push_back(key);
   return *pairs_.insert(it, p);
+}
+
+void ContactTracker::forget_key(Collider2D& c, std::uint64_t key) {
+  auto& keys = c.pair_keys_;
+  if (auto it = std::find(keys.begin(), keys.end(), key); it != keys.end()) {
+    *it = keys.back();
+    keys.pop_back();
+  }
 }
 
 // --- Box2D callbacks -----------------------------------------------------------------------
@@ -76,6 +84,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
   Collider2D* b = collider_of(contact->GetFixtureB());
   if (!a || !b) return;
   Pair& p = get_or_add(*a, *b);
+  changed_.push_back(p.key);
   ++p.box2d_touching;
   p.contact = contact;
   const bool a_first = p.a == a;
@@ -91,6 +100,7 @@ void ContactTracker::EndContact(b2Contact* contact) {
   Collider2D* b = collider_of(contact->GetFixtureB());
   if (!a || !b) return;
   if (Pair* p = find(key_of(*a, *b))) {
+    changed_.push_back(p->key);
     p->box2d_touching = std::max(0, p->box2d_touching - 1);
     if (p->contact == contact) {
       p->contact = nullptr;
@@ -110,6 +120,7 @@ bool ContactTracker::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 
 void ContactTracker::mark_overlap(b2Fixture& a, b2Fixture& b, std::uint32_t step) {
   Pair& p = get_or_add(*collider_of(&a), *collider_of(&b));
+  if (p.overlap_step != step) overlapped_.push_back(p.key);
   p.overlap_step = step;
   p.sensor = a.IsSensor() || b.IsSensor();
 }
@@ -144,17 +155,29 @@ ContactTracker::Event ContactTracker::make_event(const Pair& p, What what, bool 
   return e;
 }
 
-void ContactTracker::collect(std::uint32_t step) {
+void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awake_bodies) {
   events_.clear();
+  candidates_.clear();
+  candidates_.insert(candidates_.end(), changed_.begin(), changed_.end());
+  candidates_.insert(candidates_.end(), overlapped_.begin(), overlapped_.end());
+  candidates_.insert(candidates_.end(), overlapped_before_.begin(), overlapped_before_.end());
+  changed_.clear();
+  overlapped_before_.swap(overlapped_);
+  overlapped_.clear();
+  auto many = [&] { return candidates_.size() * 4 >= pairs_.size(); };
+  for (std::size_t i = 0; i < awake_bodies.size() && !many(); ++i)
+    for (b2Fixture* f = awake_bodies[i]->GetFixtureList(); f; f = f->GetNext())
+      if (Collider2D* c = collider_of(f)) candidates_.insert(candidates_.end(), c->pair_keys_.begin(), c->pair_keys_.end());
+  if (candidates_.empty()) return;
+
   // Either body awake; the bodies cached from the contact save chasing the colliders.
   auto awake = [](const Pair& p) {
     if (p.contact) return (!p.a_static && p.body_a->IsAwake()) || (!p.b_static && p.body_b->IsAwake());
     return (p.a->fixture_ && p.a->fixture_->GetBody()->IsAwake()) ||
            (p.b->fixture_ && p.b->fixture_->GetBody()->IsAwake());
   };
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < pairs_.size(); ++i) {
-    Pair& p = pairs_[i];
+  bool any_dead = false;
+  auto look_at = [&](Pair& p) {
     const bool touching = p.box2d_touching > 0 || p.overlap_step == step;
     const bool trigger = p.sensor;
     if (touching && !p.reported) {
@@ -175,26 +198,34 @@ void ContactTracker::collect(std::uint32_t step) {
       p.reported = false;
     }
     if (!touching && !p.reported) {
-      --p.a->pair_count_;
-      --p.b->pair_count_;
-      continue;
+      forget_key(*p.a, p.key);
+      forget_key(*p.b, p.key);
+      p.dead = any_dead = true;
     }
-    if (kept != i) pairs_[kept] = p;
-    ++kept;
+  };
+  // In key order, as events have always come. With many candidates (a room that is all awake)
+  // one walk over every pair is cheaper than sorting and finding them.
+  if (many()) {
+    for (Pair& p : pairs_) look_at(p);
+  } else {
+    std::sort(candidates_.begin(), candidates_.end());
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    for (const std::uint64_t key : candidates_)
+      if (Pair* p = find(key)) look_at(*p);  // not found: dropped since
   }
-  pairs_.resize(kept);
+  if (any_dead) std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
 }
 
 void ContactTracker::drop(Collider2D& c, bool notify) {
-  if (c.pair_count_ == 0) return;
+  if (c.pair_keys_.empty()) return;
   std::vector<Event> exits;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
     if (p.a == &c || p.b == &c) {
       if (notify && p.reported) exits.push_back(make_event(p, What::exit, p.trigger));
-      --p.a->pair_count_;
-      --p.b->pair_count_;
+      forget_key(*p.a, p.key);
+      forget_key(*p.b, p.key);
       continue;
     }
     if (kept != i) pairs_[kept] = p;

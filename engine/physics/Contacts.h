@@ -3,8 +3,10 @@
 //
 // Box2D reports touching contacts through the listener (inside the step, or when a fixture goes
 // away); pairs without a dynamic body, which Box2D never pairs, are marked by our own overlap test.
-// After each step collect() turns every pair's state into events (enter, stay once a step, exit,
-// or exit then enter when a trigger flag changed the pair's kind), in pair-key order, and
+// After each step collect() turns the state of every pair that can have changed (Box2D reported
+// on it, our overlap test marked it this step or the last, or a body of it is awake) into events
+// (enter, stay once a step, exit, or exit then enter when a trigger flag changed the pair's kind),
+// in pair-key order; a resting room's pairs are not looked at. Then
 // deliver() hands them to the behaviours of both objects. Handlers may change anything: each
 // delivery re-checks that the pair, both colliders and the receiving object still stand, and a
 // collider that leaves (disabled, deactivated, destroyed) gets its exits at once through drop().
@@ -31,8 +33,10 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
 
   // The two overlap in this step (pairs Box2D does not track: no dynamic body, a trigger involved).
   void mark_overlap(b2Fixture& a, b2Fixture& b, std::uint32_t step);
-  // Turns the pairs' states after step `step` into events.
-  void collect(std::uint32_t step);
+  // Turns the pairs' states after step `step` into events. Only pairs that can have changed are
+  // looked at: those Box2D reported on or our overlap test marked (this step or the last), and
+  // those of colliders on `awake` bodies (their stays).
+  void collect(std::uint32_t step, const std::vector<b2Body*>& awake);
   // Delivers the events of the last collect().
   void deliver();
   // Forgets every pair of `c`; with `notify`, delivers their exits before returning (the last
@@ -57,6 +61,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     bool reported = false;            // enter delivered or queued, exit not yet
     bool trigger = false;             // kind of the reported contact
     bool entered_a = false, entered_b = false;  // which sides have had the enter
+    bool dead = false;                // ended in collect: erased at its end
   };
   struct Event {
     std::uint64_t key;
@@ -75,6 +80,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   Pair* find(std::uint64_t key);
   const Pair* find(std::uint64_t key) const;
   Pair& get_or_add(Collider2D& a, Collider2D& b);
+  static void forget_key(Collider2D& c, std::uint64_t key);
   Event make_event(const Pair& p, What what, bool trigger) const;
   void deliver_one(const Event& e);
   void deliver_side(const Event& e, bool side_b);
@@ -82,7 +88,11 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   const std::array<std::uint32_t, 32>& layer_masks_;
   std::vector<Pair> pairs_;           // sorted by key
   std::vector<Event> events_;
-  std::vector<Event> delivering_;     // the step's events while deliver() walks them (only a step delivers)
+  std::vector<Event> delivering_;
+  std::vector<std::uint64_t> changed_;       // pairs Box2D reported on since the last collect
+  std::vector<std::uint64_t> overlapped_;    // pairs our overlap test marked since the last collect
+  std::vector<std::uint64_t> overlapped_before_;  // ... and in the step before (they may end now)
+  std::vector<std::uint64_t> candidates_;     // the step's events while deliver() walks them (only a step delivers)
 };
 
 }  // namespace engine::detail

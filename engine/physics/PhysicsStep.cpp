@@ -30,7 +30,7 @@ void PhysicsWorld::step(float seconds) {
   ++step_count_;
   write_back();
   find_unpaired_overlaps();
-  contacts_.collect(step_count_);
+  contacts_.collect(step_count_, awake_bodies_);
   contacts_.deliver();
 }
 
@@ -39,12 +39,14 @@ void PhysicsWorld::write_back() {
   // the flags are read through a flat array so that sleeping bodies cost one load each.
   previous_awake_.swap(awake_);
   awake_.clear();
+  awake_bodies_.clear();
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const b2Body* b = slots_[i].body;
     if (!b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
     Rigidbody2D* rb = bodies_[i];
     rb->written_step_ = step_count_;
     awake_.push_back(rb);
+    awake_bodies_.push_back(slots_[i].body);
     write_back(*rb);
   }
   for (Rigidbody2D* rb : previous_awake_)

@@ -243,6 +243,18 @@ TEST_F(Contacts, StaysRepeatEveryStepWhileABodyIsAwakeAndPauseWhileBothSleep) {
   const auto ev = take_events();
   EXPECT_NEAR(count(ev, "floor collision_stay crate"), 10, 1);
   EXPECT_EQ(count(ev, "floor collision_exit crate"), 0);
+  // Asleep again under a second crate; a third one landing on top wakes the whole stack through
+  // Box2D, and the pairs nobody touched report their stays again.
+  auto* middle = box("middle", {0.5f, 2}, {1, 1}, BodyType2D::dynamic);
+  h.advance(3);
+  ASSERT_FALSE(crate->get<Rigidbody2D>().is_awake());
+  ASSERT_FALSE(middle->get<Rigidbody2D>().is_awake());
+  take_events();
+  h.advance(0.3);
+  EXPECT_TRUE(take_events().empty());
+  box("top", {0.5f, 6}, {1, 1}, BodyType2D::dynamic);
+  h.advance(2);
+  EXPECT_GT(count(take_events(), "floor collision_stay crate"), 0);
 }
 
 struct Thrower : engine::Behaviour {

@@ -13,6 +13,7 @@
 // trigger; two static colliders never do.
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <span>
 
@@ -117,7 +118,7 @@ class Collider2D : public Behaviour {
   unsigned seen_version_ = ~0u;        // transform version the fixture was last matched to
   unsigned host_epoch_ = 0;
   int synced_layer_ = 0;
-  int pair_count_ = 0;                 // contact pairs that name this collider
+  std::vector<std::uint64_t> pair_keys_;  // keys of the contact pairs that name this collider
   Rigidbody2D* rides_ = nullptr;       // host on the collider's own object: checked with it
   int list_index_ = -1;                // slot in rides_->riders_ or in the polled list
   bool dirty_ = true;                  // recheck host and shape at the next sync
