@@ -21,6 +21,8 @@
 
 #include <box2d/box2d.h>
 
+#include "RawBox.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -115,19 +117,7 @@ class RawScene {
 
  private:
   b2Body* add(b2BodyType type, glm::vec2 pos, glm::vec2 size, bool sensor) {
-    b2BodyDef def;
-    def.type = type;
-    def.position.Set(pos.x, pos.y);
-    b2Body* b = world_.CreateBody(&def);
-    b2PolygonShape shape;
-    shape.SetAsBox(size.x / 2, size.y / 2);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = 1;
-    fd.friction = 0.4f;
-    fd.isSensor = sensor;
-    b->CreateFixture(&fd);
-    return b;
+    return bench::add_raw_box(world_, type, pos, size, sensor);
   }
   b2World world_;
   b2Body* item_ = nullptr;

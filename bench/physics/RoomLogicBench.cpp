@@ -24,6 +24,8 @@
 
 #include <box2d/box2d.h>
 
+#include "RawBox.h"
+
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
 #include "engine/app/Engine.h"
@@ -193,19 +195,7 @@ class RawRoom : public b2ContactListener {
 
  private:
   b2Body* add(b2BodyType type, glm::vec2 pos, glm::vec2 size, bool sensor) {
-    b2BodyDef def;
-    def.type = type;
-    def.position.Set(pos.x, pos.y);
-    b2Body* b = world_.CreateBody(&def);
-    b2PolygonShape shape;
-    shape.SetAsBox(size.x / 2, size.y / 2);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = 1;
-    fd.friction = 0.4f;
-    fd.isSensor = sensor;
-    b->CreateFixture(&fd);
-    return b;
+    return bench::add_raw_box(world_, type, pos, size, sensor);
   }
   b2World world_;
   std::vector<std::unique_ptr<RawProp>> props_;

@@ -221,6 +221,22 @@ void World::frame(double unscaled_dt) {
   Time::advance(unscaled_dt);
   run_hooks(*impl_, Phase::input);
   auto& lists = impl_->lists;
+  // Drops the null entries of one list, and those `leaves` picks, keeping the order.
+  auto squeeze = [&lists](std::size_t kind, auto leaves) {
+    DispatchList& list = lists[kind];
+    std::size_t kept = 0;
+    for (Behaviour* b : list.items) {
+      if (!b) continue;
+      if (leaves(*b)) {
+        b->dispatch_index_[kind] = -1;
+        continue;
+      }
+      b->dispatch_index_[kind] = static_cast<int>(kept);
+      list.items[kept++] = b;
+    }
+    list.items.resize(kept);
+    list.nulls = 0;
+  };
 
   // Fixed steps: at most four a frame, so one slow frame cannot make the next one slower.
   const double fixed = Time::fixed_delta_time();
@@ -248,20 +264,7 @@ void World::frame(double unscaled_dt) {
       started_any = true;
       call(*b, "start", [&] { b->start(); });
     }
-    if (started_any || starts.nulls > 0) {
-      std::size_t kept = 0;
-      for (Behaviour* b : starts.items) {
-        if (!b) continue;
-        if (b->started_) {
-          b->dispatch_index_[list_start] = -1;
-          continue;
-        }
-        b->dispatch_index_[list_start] = static_cast<int>(kept);
-        starts.items[kept++] = b;
-      }
-      starts.items.resize(kept);
-      starts.nulls = 0;
-    }
+    if (started_any || starts.nulls > 0) squeeze(list_start, [](const Behaviour& b) { return b.started_; });
   }
   dispatch(*this, lists[list_update], "update", [](Behaviour& b) {
     if (b.started_) b.update();
@@ -278,18 +281,9 @@ void World::frame(double unscaled_dt) {
   run_hooks(*impl_, Phase::end_of_frame);
   run_hooks(*impl_, Phase::frame_end);
 
-  for (std::size_t k = list_update; k < list_count; ++k) {
-    DispatchList& list = lists[k];
-    if (list.nulls <= 64 || list.nulls * 2 <= list.items.size()) continue;
-    std::size_t kept = 0;
-    for (Behaviour* b : list.items) {
-      if (!b) continue;
-      b->dispatch_index_[k] = static_cast<int>(kept);
-      list.items[kept++] = b;
-    }
-    list.items.resize(kept);
-    list.nulls = 0;
-  }
+  for (std::size_t k = list_update; k < list_count; ++k)
+    if (lists[k].nulls > 64 && lists[k].nulls * 2 > lists[k].items.size())
+      squeeze(k, [](const Behaviour&) { return false; });
   in_frame_ = false;
 }
 

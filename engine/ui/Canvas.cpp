@@ -59,9 +59,8 @@ Camera* Canvas::camera_if_set() {
 Camera* Canvas::camera() {
   Canvas* root = root_canvas();
   if (root != this) return root->camera();
-  if (render_mode == RenderMode::world) return Camera::main();
-  Camera* c = world_camera.get();
-  if (!c && !warned_no_camera_ && is_active_and_enabled()) {
+  Camera* c = camera_if_set();
+  if (!c && render_mode != RenderMode::world && !warned_no_camera_ && is_active_and_enabled()) {
     warned_no_camera_ = true;
     log::warningf("Canvas {} has no world_camera: it is not drawn and takes no presses", describe());
   }
