@@ -1,7 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -15,6 +17,10 @@ namespace {
 
 glm::quat euler_to_quat(glm::vec3 deg) {
   const glm::vec3 r = glm::radians(deg);
+  // The flat case: with x and y exactly +0 the y and x factors are the identity, and starting from it
+  // gives the very bits of the full product (signs of zero included).
+  if (std::bit_cast<std::uint32_t>(deg.x) == 0 && std::bit_cast<std::uint32_t>(deg.y) == 0)
+    return glm::quat(1.f, 0.f, 0.f, 0.f) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   // z first, then x, then y (as rotations about fixed axes: q = qy * qx * qz).
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
@@ -49,39 +55,49 @@ void Transform::changed() {
   if (watchers_ > 0) detail::TransformJournal::note(*this);
 }
 
-void Transform::mark_dirty() {
+void Transform::mark_dirty(bool shape) {
   dirty_ = true;
+  if (shape) ++shape_version_;
   changed();
-  for (SceneObject* c : children_) c->transform().mark_dirty();
+  for (SceneObject* c : children_) c->transform().mark_dirty(shape);
 }
 
 
 void Transform::set_local_position(glm::vec3 p) {
   local_position_ = p;
-  mark_dirty();
+  mark_dirty(false);
 }
 
 void Transform::set_local_euler_angles(glm::vec3 degrees) {
   local_euler_ = degrees;
-  mark_dirty();
+  rotation_dirty_ = true;
+  mark_dirty(true);
 }
 
-glm::quat Transform::local_rotation() const { return euler_to_quat(local_euler_); }
+glm::quat Transform::local_rotation() const {
+  if (rotation_dirty_) {
+    local_rotation_ = euler_to_quat(local_euler_);
+    rotation_dirty_ = false;
+  }
+  return local_rotation_;
+}
 
 void Transform::set_local_scale(glm::vec3 s) {
   local_scale_ = s;
-  mark_dirty();
+  mark_dirty(true);
 }
 
 void Transform::set_size(glm::vec2 s) {
   size_ = s;
   has_rect_ = true;
+  ++shape_version_;
   changed();
 }
 
 void Transform::set_pivot(glm::vec2 p) {
   pivot_ = p;
   has_rect_ = true;
+  ++shape_version_;
   changed();
 }
 
@@ -178,16 +194,18 @@ void Transform::set_parent(SceneObject* new_parent, bool keep_world) {
       const Transform& pt = parent_->transform();
       local_position_ = pt.inverse_transform_point(world_pos);
       local_euler_ = quat_to_euler(glm::inverse(pt.rotation()) * world_rot);
+      rotation_dirty_ = true;
       const glm::vec3 ps = pt.lossy_scale();
       local_scale_ = {ps.x != 0 ? world_scale.x / ps.x : 0.f, ps.y != 0 ? world_scale.y / ps.y : 0.f,
                       ps.z != 0 ? world_scale.z / ps.z : 0.f};
     } else {
       local_position_ = world_pos;
       local_euler_ = quat_to_euler(world_rot);
+      rotation_dirty_ = true;
       local_scale_ = world_scale;
     }
   }
-  mark_dirty();
+  mark_dirty(true);
   owner_.refresh_active_in_hierarchy(true);
 }
 

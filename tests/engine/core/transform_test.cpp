@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "Harness.h"
 #include "engine/core/World.h"
@@ -85,6 +92,57 @@ TEST(Transform, VersionChangesWhenAnAncestorMoves) {
   const unsigned v = c->transform().version();
   p->transform().set_local_position({1, 0, 0});
   EXPECT_NE(c->transform().version(), v);
+}
+
+TEST(Transform, ShapeVersionIgnoresMovesAndFollowsEverythingElse) {
+  testing_support::Harness h{testing_support::fixture_content()};
+  SceneObject* p = SceneObject::create("p");
+  SceneObject* c = SceneObject::create("c", p);
+  SceneObject* other = SceneObject::create("other");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool shape;
+  };
+  const std::vector<Case> cases = {
+      {"own move", [&] { c->transform().set_local_position({1, 2, 0}); }, false},
+      {"world move", [&] { c->transform().set_position({-3, 2, 0}); }, false},
+      {"parent move", [&] { p->transform().set_position({5, 0, 0}); }, false},
+      {"own turn", [&] { c->transform().set_local_euler_angles({0, 0, 30}); }, true},
+      {"parent turn", [&] { p->transform().set_local_euler_angles({0, 0, 10}); }, true},
+      {"parent scale", [&] { p->transform().set_local_scale({2, 1, 1}); }, true},
+      {"own size", [&] { c->transform().set_size({40, 20}); }, true},
+      {"own pivot", [&] { c->transform().set_pivot({0, 1}); }, true},
+      {"new parent", [&] { c->transform().set_parent(other); }, true},
+  };
+  for (const Case& k : cases) {
+    const unsigned v = c->transform().version(), s = c->transform().shape_version();
+    k.change();
+    EXPECT_NE(c->transform().version(), v) << k.what;
+    EXPECT_EQ(c->transform().shape_version() != s, k.shape) << k.what;
+  }
+}
+
+TEST(Transform, LocalRotationIsTheProductOfItsThreeTurnsBitForBit) {
+  // The flat case takes a shorter road; it must land on the same bits, signs of zero included.
+  testing_support::Harness h{testing_support::fixture_content()};
+  SceneObject* o = SceneObject::create("o");
+  const float zs[] = {0.f, -0.f, 90.f, -90.f, 45.5f, 1e-7f, -1e-7f, 180.f, 359.99f, 720.25f, -1e6f};
+  const glm::vec3 tilts[] = {{0.f, 0.f, 0.f}, {-0.f, 0.f, 0.f}, {0.f, -0.f, 0.f}, {10.f, 0.f, 0.f}, {0.f, 20.f, 0.f}};
+  auto bits = [](glm::quat q) {
+    return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                        std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+  };
+  for (glm::vec3 tilt : tilts)
+    for (float z : zs) {
+      const glm::vec3 e{tilt.x, tilt.y, z};
+      const glm::vec3 r = glm::radians(e);
+      const glm::quat full = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                             glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+      o->transform().set_local_euler_angles(e);
+      EXPECT_EQ(bits(o->transform().local_rotation()), bits(full)) << e.x << " " << e.y << " " << e.z;
+      EXPECT_EQ(bits(o->transform().rotation()), bits(full)) << e.x << " " << e.y << " " << e.z;
+    }
 }
 
 }  // namespace

@@ -73,12 +73,15 @@ class Transform {
 
   // Bumped whenever this transform or any ancestor changes (lets caches such as physics bodies notice).
   unsigned version() const { return version_; }
+  // Bumped by every change except a move: rotation, scale, rect, parent, here or in an ancestor.
+  // A shape fixed to this transform looks the same from the transform's own frame while it holds.
+  unsigned shape_version() const { return shape_version_; }
 
  private:
   friend class SceneObject;
   friend struct WorldAccess;
   friend struct detail::TransformAccess;
-  void mark_dirty();
+  void mark_dirty(bool shape);  // shape: more than a move (see shape_version)
   void changed();  // bumps the version and tells the journal when watched
   void detach_from_parent();
 
@@ -92,8 +95,11 @@ class Transform {
   glm::vec2 pivot_{0.5f, 0.5f};
   bool has_rect_ = false;
   mutable glm::mat4 world_{1.f};
+  mutable glm::quat local_rotation_{1.f, 0.f, 0.f, 0.f};
   mutable bool dirty_ = true;
+  mutable bool rotation_dirty_ = true;
   unsigned version_ = 0;
+  unsigned shape_version_ = 0;
   unsigned watchers_ = 0;  // modules that mirror this transform (see the transform journal)
   bool noted_ = false;     // in the journal since its last take
 };
