@@ -40,13 +40,17 @@ void PhysicsWorld::write_back() {
   previous_awake_.swap(awake_);
   awake_.clear();
   awake_bodies_.clear();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    const b2Body* b = slots_[i].body;
-    if (!b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+  // Box2D never wakes a static body, so the awake flag alone passes over all resting ones.
+  const BodySlot* slots = slots_.data();
+  const std::size_t n = slots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    b2Body* b = slots[i].body;
+    if (!b->IsAwake()) continue;
+    if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
     Rigidbody2D* rb = bodies_[i];
     rb->written_step_ = step_count_;
     awake_.push_back(rb);
-    awake_bodies_.push_back(slots_[i].body);
+    awake_bodies_.push_back(b);
     write_back(*rb);
   }
   for (Rigidbody2D* rb : previous_awake_)
@@ -69,7 +73,8 @@ void PhysicsWorld::write_back(Rigidbody2D& rb) {
     Collider2D* c = collider_of(f);
     if (c->rides_ ? c->seen_version_ == before : c->transform().version() == c->seen_version_) in_sync[n++] = c;
   }
-  t.set_position({p.x, p.y, t.position().z});
+  // A root's depth is its local one: no need to build its world matrix just to keep it.
+  t.set_position({p.x, p.y, t.parent() ? t.position().z : t.local_position().z});
   if (angle != rb.last_angle_) {
     glm::vec3 e = t.euler_angles();
     e.z = glm::degrees(angle);

@@ -1,8 +1,10 @@
 // Matching bodies and fixtures to transforms and settings (runs before every step and query).
 
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsWorld.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformJournal.h"
@@ -101,9 +103,20 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
     }
     return;
   }
+  // Riding its body's own object, the shape stays put in the body's frame while that object only
+  // moved: its body followed it, so the fixture is kept as it is (the reach keeps the coordinate limit).
+  if (c.rides_ && c.fixture_ && !c.dirty_ && c.host_epoch_ == host_epoch_ && layer == c.synced_layer_ &&
+      t.shape_version() == c.seen_shape_version_ && !c.rides_->bad_pose_logged_) {
+    const b2Vec2 p = c.rides_->body_->GetPosition();
+    if (std::abs(p.x) + c.reach_ <= limits::physics_coordinate && std::abs(p.y) + c.reach_ <= limits::physics_coordinate) {
+      c.seen_version_ = v;
+      return;
+    }
+  }
   const bool layer_changed = layer != c.synced_layer_;
   bool rebuild = c.rebuild_;
   c.seen_version_ = v;
+  c.seen_shape_version_ = t.shape_version();
   c.host_epoch_ = host_epoch_;
   c.synced_layer_ = layer;
   c.dirty_ = c.rebuild_ = false;
@@ -161,7 +174,11 @@ void PhysicsWorld::build_fixture(Collider2D& c, b2Body& body, const std::array<b
   def.isSensor = c.is_trigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   c.fixture_ = body.CreateFixture(&def);
-  for (std::size_t i = 0; i < 4; ++i) c.built_corners_[i] = {corners[i].x, corners[i].y};
+  c.reach_ = 0.f;
+  for (std::size_t i = 0; i < 4; ++i) {
+    c.built_corners_[i] = {corners[i].x, corners[i].y};
+    c.reach_ = std::max(c.reach_, std::abs(corners[i].x) + std::abs(corners[i].y));
+  }
   if (c.host_) mark_mass_dirty(*c.host_);
   // Sleeping bodies do not notice a fixture that appears or changes next to them.
   if (body.GetType() != b2_staticBody) body.SetAwake(true);

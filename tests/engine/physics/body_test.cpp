@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Limits.h"
 #include "engine/core/SceneLoader.h"
 
 using engine::BodyType2D;
@@ -101,6 +102,44 @@ TEST_F(Bodies, OnlyWhatMovedSinceTheLastStepIsRematchedAndNothingMovedIsMissed) 
   cup->get<Rigidbody2D>().set_enabled(true);
   h.frame();
   EXPECT_EQ(cup->get<Rigidbody2D>().position(), glm::vec2(-5, 0));
+}
+
+TEST_F(Bodies, ACarriedBodyKeepsItsShapeWhileItMovesAndTakesEveryOtherChangeAtOnce) {
+  // Moves alone leave the fixture as built; each other change must still reach it before the
+  // next query, and the coordinate limit still holds for the whole shape.
+  auto* holder = SceneObject::create("holder");
+  auto* item = box("item", {0, 0}, {1, 1}, BodyType2D::kinematic, false, holder);
+  auto found = [](glm::vec2 p) { return engine::Physics2D::overlap_point(p).size() == 1u; };
+  for (int i = 1; i <= 3; ++i) {
+    item->transform().set_position({2.f * static_cast<float>(i), 1, 0});
+    h.frame();
+  }
+  EXPECT_TRUE(found({6.4f, 1.4f}));
+  EXPECT_FALSE(found({6.7f, 1}));
+  item->transform().set_local_scale({2, 1, 1});
+  EXPECT_TRUE(found({6.9f, 1}));
+  item->transform().set_local_scale({1, 1, 1});
+  item->get<BoxCollider2D>().set_size({1, 3});
+  EXPECT_TRUE(found({6, 2.4f}));
+  item->transform().set_local_euler_angles({0, 0, 90});
+  EXPECT_TRUE(found({7.4f, 1}));
+  EXPECT_FALSE(found({6, 2.4f}));
+  holder->transform().set_local_scale({1, 2, 1});  // the item's long side now lies along x
+  item->transform().set_position({0, 0, 0});
+  EXPECT_TRUE(found({1.4f, 0}));
+  EXPECT_TRUE(found({0, 0.9f}));
+  holder->transform().set_local_scale({1, 1, 1});
+  item->transform().set_local_euler_angles({0, 0, 0});
+  h.frame();
+  // Its centre within the limit, its edge beyond it: refused as before, and back once inside.
+  const float edge = engine::limits::physics_coordinate;
+  item->transform().set_position({edge - 0.1f, 0, 0});
+  h.frame();
+  EXPECT_TRUE(h.log().contains(engine::log::Level::warning, "too far out"));
+  EXPECT_FALSE(found({edge - 0.1f, 0}));
+  item->transform().set_position({5, 0, 0});
+  h.frame();
+  EXPECT_TRUE(found({5, 1.4f}));
 }
 
 TEST_F(Bodies, AWorldEmptiedOfBodiesStartsAfreshWithItsSettings) {
