@@ -79,7 +79,16 @@ void ContactTracker::forget_key(Collider2D& c, std::uint64_t key) {
 
 // --- Box2D callbacks -----------------------------------------------------------------------
 
+void ContactTracker::touch(b2Contact& contact) {
+  // Only rigidbodies carry user data; a collider's own static body never wakes.
+  for (b2Fixture* f : {contact.GetFixtureA(), contact.GetFixtureB()})
+    if (const std::uintptr_t rb = f->GetBody()->GetUserData().pointer) touched_.push_back(reinterpret_cast<Rigidbody2D*>(rb));
+}
+
+void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse*) { touch(*contact); }
+
 void ContactTracker::BeginContact(b2Contact* contact) {
+  touch(*contact);
   Collider2D* a = collider_of(contact->GetFixtureA());
   Collider2D* b = collider_of(contact->GetFixtureB());
   if (!a || !b) return;
@@ -96,6 +105,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {
+  touch(*contact);
   Collider2D* a = collider_of(contact->GetFixtureA());
   Collider2D* b = collider_of(contact->GetFixtureB());
   if (!a || !b) return;

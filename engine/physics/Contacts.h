@@ -30,6 +30,12 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  // Called for each contact of every island Box2D solved: its bodies may have been woken there.
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+
+  // Rigidbodies Box2D named since the last take (a contact began or ended, or an island was solved):
+  // apart from those the engine wakes itself, only these can have woken.
+  std::vector<Rigidbody2D*>& touched() { return touched_; }
 
   // The two overlap in this step (pairs Box2D does not track: no dynamic body, a trigger involved).
   void mark_overlap(b2Fixture& a, b2Fixture& b, std::uint32_t step);
@@ -86,7 +92,10 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   void deliver_side(const Event& e, bool side_b);
 
   const std::array<std::uint32_t, 32>& layer_masks_;
+  void touch(b2Contact& contact);
+
   std::vector<Pair> pairs_;           // sorted by key
+  std::vector<Rigidbody2D*> touched_;
   std::vector<Event> events_;
   std::vector<Event> delivering_;
   std::vector<std::uint64_t> changed_;       // pairs Box2D reported on since the last collect

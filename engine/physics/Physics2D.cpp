@@ -46,8 +46,12 @@ void Physics2D::set_gravity(glm::vec2 g) {
   }
   b2World& w = detail::PhysicsWorld::get().world();
   w.SetGravity(b2Vec2(g.x, g.y));
-  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);  // resting bodies would ignore the change
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() != b2_dynamicBody) continue;
+    b->SetAwake(true);  // resting bodies would ignore the change
+    if (const std::uintptr_t rb = b->GetUserData().pointer)
+      detail::PhysicsWorld::get().note_woken(*reinterpret_cast<Rigidbody2D*>(rb));
+  }
 }
 
 void Physics2D::set_layer_collision(int a, int b, bool collide) {

@@ -35,26 +35,38 @@ void PhysicsWorld::step(float seconds) {
 }
 
 void PhysicsWorld::write_back() {
-  // Only bodies awake now, or at the last step (they moved before falling asleep), can have moved;
-  // the flags are read through a flat array so that sleeping bodies cost one load each.
+  // A body can have moved in this step only if it was awake at the last one, the engine woke it
+  // since, or Box2D named it in this step: a contact of it began or ended (that wakes both bodies),
+  // or it was in an island Box2D solved (that is how a resting pile wakes). Nothing else is read,
+  // so resting bodies cost nothing. Bodies awake at the last step that sleep now moved before
+  // falling asleep: they are written too.
   previous_awake_.swap(awake_);
   awake_.clear();
   awake_bodies_.clear();
-  // Box2D never wakes a static body, so the awake flag alone passes over all resting ones.
-  const BodySlot* slots = slots_.data();
-  const std::size_t n = slots_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    b2Body* b = slots[i].body;
-    if (!b->IsAwake()) continue;
-    if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-    Rigidbody2D* rb = bodies_[i];
+  auto look_at = [this](Rigidbody2D* rb) {
+    if (rb->written_step_ == step_count_ || rb->registry_index_ < 0) return;
     rb->written_step_ = step_count_;
-    awake_.push_back(rb);
-    awake_bodies_.push_back(b);
-    write_back(*rb);
+    b2Body* b = rb->body_;
+    if (b->IsAwake() && b->IsEnabled() && b->GetType() != b2_staticBody) {
+      awake_.push_back(rb);
+      awake_bodies_.push_back(b);
+    }
+    write_back(*rb);  // a pose that did not change costs a compare
+  };
+  for (Rigidbody2D* rb : previous_awake_) look_at(rb);
+  for (Rigidbody2D* rb : woken_) look_at(rb);
+  woken_.clear();
+  for (Rigidbody2D* rb : contacts_.touched()) look_at(rb);
+  contacts_.touched().clear();
+#ifndef NDEBUG
+  // Checked builds prove the rule above on every step.
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const b2Body* b = slots_[i].body;
+    if (!b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody || bodies_[i]->written_step_ == step_count_) continue;
+    log::errorf("Physics2D: the body of '{}' woke unseen; its position was nearly left behind", bodies_[i]->object().name());
+    look_at(bodies_[i]);
   }
-  for (Rigidbody2D* rb : previous_awake_)
-    if (rb->written_step_ != step_count_) write_back(*rb);
+#endif
 }
 
 void PhysicsWorld::write_back(Rigidbody2D& rb) {

@@ -84,6 +84,7 @@ void PhysicsWorld::sync_body(Rigidbody2D& rb) {
     b.SetTransform(b2Vec2(p.x, p.y), p.angle);
     if (b.GetType() == b2_staticBody) wake_around(b);
     else b.SetAwake(true);
+    note_woken(rb);
   }
   rb.last_x_ = b.GetPosition().x;
   rb.last_y_ = b.GetPosition().y;
@@ -182,16 +183,22 @@ void PhysicsWorld::build_fixture(Collider2D& c, b2Body& body, const std::array<b
   if (c.host_) mark_mass_dirty(*c.host_);
   // Sleeping bodies do not notice a fixture that appears or changes next to them.
   if (body.GetType() != b2_staticBody) body.SetAwake(true);
+  if (c.host_) note_woken(*c.host_);
   wake_around(body);
 }
 
 void PhysicsWorld::wake_around(b2Body& body) {
   struct Waker final : b2QueryCallback {
+    PhysicsWorld* self = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      b2Body* b = f->GetBody();
+      if (b->GetType() != b2_dynamicBody) return true;
+      b->SetAwake(true);
+      if (const std::uintptr_t rb = b->GetUserData().pointer) self->note_woken(*reinterpret_cast<Rigidbody2D*>(rb));
       return true;
     }
   } waker;
+  waker.self = this;
   if (!body.IsEnabled()) return;  // a disabled body has no proxies (and no AABBs) in the broad phase
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
 }

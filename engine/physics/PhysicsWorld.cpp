@@ -100,8 +100,10 @@ void PhysicsWorld::remove_body(Rigidbody2D& rb) {
   std::erase(forced_, &rb);
   std::erase(kinematic_, &rb);
   TransformJournal::unwatch(rb.object().transform());
-  world_->DestroyBody(rb.body_);
+  world_->DestroyBody(rb.body_);  // its contacts end: Box2D names it once more
   rb.body_ = nullptr;
+  std::erase(woken_, &rb);
+  std::erase(contacts_.touched(), &rb);
   renew_if_empty();
   if (rb.mass_dirty_) {
     rb.mass_dirty_ = false;

@@ -54,6 +54,9 @@ class PhysicsWorld {
   void resync(Rigidbody2D& rb);
   // Keeps the list of kinematic bodies true after a body's type changed.
   void note_type(Rigidbody2D& rb);
+  // The body may have been woken outside a step (switched on, pushed, moved): the next write-back
+  // looks at it.
+  void note_woken(Rigidbody2D& rb) { woken_.push_back(&rb); }
   // Checks `c` at the next sync even if its transform did not change.
   void queue(Collider2D& c);
 
@@ -96,6 +99,7 @@ class PhysicsWorld {
     unsigned seen_version;  // transform version the body was last matched to
   };
   std::vector<Rigidbody2D*> bodies_;
+  std::vector<Rigidbody2D*> woken_;  // see note_woken
   std::vector<BodySlot> slots_;
   std::vector<Collider2D*> colliders_;  // every registered collider
   std::vector<Collider2D*> polled_;     // watched on their own: they do not ride on their object's body

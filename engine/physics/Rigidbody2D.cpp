@@ -69,6 +69,7 @@ void Rigidbody2D::apply_enabled() {
   if (on) {
     detail::PhysicsWorld::get().resync(*this);  // it may have been moved while out
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
+    detail::PhysicsWorld::get().note_woken(*this);
   }
 }
 
@@ -78,6 +79,7 @@ void Rigidbody2D::set_body_type(BodyType2D type) {
   if (!body_) return;
   body_->SetType(detail::to_b2(type));
   detail::PhysicsWorld::get().note_type(*this);
+  detail::PhysicsWorld::get().note_woken(*this);
   detail::PhysicsWorld::get().apply_mass(*this);
 }
 
@@ -90,7 +92,9 @@ void Rigidbody2D::set_gravity_scale(float scale) {
   gravity_scale_ = scale;
   if (!body_) return;
   body_->SetGravityScale(scale);
-  if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);  // a sleeping body would not notice
+  if (body_->GetType() != b2_dynamicBody) return;
+  body_->SetAwake(true);  // a sleeping body would not notice
+  detail::PhysicsWorld::get().note_woken(*this);
 }
 
 void Rigidbody2D::set_simulated(bool on) {
@@ -109,8 +113,12 @@ void Rigidbody2D::set_velocity(glm::vec2 v) {
     log::errorf("Rigidbody2D on '{}': velocity must be finite; ignored", object().name());
     return;
   }
-  if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
-  else initial_velocity_ = v;
+  if (body_) {
+    body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+    detail::PhysicsWorld::get().note_woken(*this);
+  } else {
+    initial_velocity_ = v;
+  }
 }
 
 float Rigidbody2D::angular_velocity() const {
@@ -122,8 +130,12 @@ void Rigidbody2D::set_angular_velocity(float degrees_per_second) {
     log::errorf("Rigidbody2D on '{}': angular velocity must be finite; ignored", object().name());
     return;
   }
-  if (body_) body_->SetAngularVelocity(glm::radians(degrees_per_second));
-  else initial_angular_velocity_ = degrees_per_second;
+  if (body_) {
+    body_->SetAngularVelocity(glm::radians(degrees_per_second));
+    detail::PhysicsWorld::get().note_woken(*this);
+  } else {
+    initial_angular_velocity_ = degrees_per_second;
+  }
 }
 
 float Rigidbody2D::mass() const {
@@ -174,6 +186,7 @@ void Rigidbody2D::add_force(glm::vec2 force, ForceMode mode) {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
   if (mode == ForceMode::impulse) body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
   else body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  detail::PhysicsWorld::get().note_woken(*this);
 }
 
 glm::vec2 Rigidbody2D::position() const {
@@ -191,7 +204,9 @@ float Rigidbody2D::rotation() const {
 bool Rigidbody2D::is_awake() const { return body_ && body_->IsEnabled() && body_->IsAwake(); }
 
 void Rigidbody2D::wake_up() {
-  if (body_ && body_->GetType() != b2_staticBody) body_->SetAwake(true);
+  if (!body_ || body_->GetType() == b2_staticBody) return;
+  body_->SetAwake(true);
+  detail::PhysicsWorld::get().note_woken(*this);
 }
 
 }  // namespace engine
