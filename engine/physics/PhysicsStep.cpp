@@ -54,7 +54,10 @@ void PhysicsWorld::write_back() {
     write_back(*rb);  // a pose that did not change costs a compare
   };
   for (Rigidbody2D* rb : previous_awake_) look_at(rb);
-  for (Rigidbody2D* rb : woken_) look_at(rb);
+  for (Rigidbody2D* rb : woken_) {
+    rb->woken_noted_ = false;
+    look_at(rb);
+  }
   woken_.clear();
   for (Rigidbody2D* rb : contacts_.touched()) look_at(rb);
   contacts_.touched().clear();

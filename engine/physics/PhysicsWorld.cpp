@@ -103,6 +103,7 @@ void PhysicsWorld::remove_body(Rigidbody2D& rb) {
   world_->DestroyBody(rb.body_);  // its contacts end: Box2D names it once more
   rb.body_ = nullptr;
   std::erase(woken_, &rb);
+  rb.woken_noted_ = false;
   std::erase(contacts_.touched(), &rb);
   renew_if_empty();
   if (rb.mass_dirty_) {
@@ -201,6 +202,12 @@ void PhysicsWorld::renew_if_empty() {
   fresh->SetContactListener(&contacts_);
   fresh->SetContactFilter(&contacts_);
   world_ = std::move(fresh);
+}
+
+void PhysicsWorld::note_woken(Rigidbody2D& rb) {
+  if (rb.woken_noted_) return;
+  rb.woken_noted_ = true;
+  woken_.push_back(&rb);
 }
 
 void PhysicsWorld::note_type(Rigidbody2D& rb) {

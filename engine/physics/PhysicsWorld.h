@@ -56,7 +56,8 @@ class PhysicsWorld {
   void note_type(Rigidbody2D& rb);
   // The body may have been woken outside a step (switched on, pushed, moved): the next write-back
   // looks at it.
-  void note_woken(Rigidbody2D& rb) { woken_.push_back(&rb); }
+  // Noted once until then, however often it is pushed while no step runs (a paused game).
+  void note_woken(Rigidbody2D& rb);
   // Checks `c` at the next sync even if its transform did not change.
   void queue(Collider2D& c);
 

@@ -109,6 +109,7 @@ class Rigidbody2D : public Behaviour {
   int registry_index_ = -1;
   float last_x_ = 0, last_y_ = 0, last_angle_ = 0;  // pose last synced or written back (radians)
   std::uint32_t written_step_ = 0;
+  bool woken_noted_ = false;  // in the physics world's woken list
   bool mass_dirty_ = false;
   bool bad_pose_logged_ = false;
   std::vector<Collider2D*> riders_;  // colliders on this object that this body carries
