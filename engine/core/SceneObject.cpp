@@ -85,6 +85,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     b->hooks_ = behaviour_hooks;
     b->dying_ = destroying_;
+    b->refresh_passes();
     World::get().track(b);
     if (active_in_hierarchy_) World::get().enable_behaviour(*b);
   }

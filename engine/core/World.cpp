@@ -131,12 +131,14 @@ void World::enable_behaviour(Behaviour& b) {
   }
   if (!alive || !b.enabled_ || b.enable_called_ || !b.object().active_in_hierarchy()) return;
   b.enable_called_ = true;
+  b.refresh_passes();
   call(b, "on_enable", [&] { b.on_enable(); });
 }
 
 void World::disable_behaviour(Behaviour& b) {
   if (!b.enable_called_) return;
   b.enable_called_ = false;
+  b.refresh_passes();
   call(b, "on_disable", [&] { b.on_disable(); });
 }
 
@@ -205,11 +207,11 @@ void run_hooks(World::Impl& impl, Phase phase) {
 // Walks by index and re-reads the size: a hook may track new behaviours (they wait for the next
 // pass) or clear the world.
 template <class F>
-void dispatch(World& world, DispatchList& list, const char* hook, F&& fn) {
+void dispatch(World& world, DispatchList& list, std::uint8_t needs, const char* hook, F&& fn) {
   const std::size_t n = list.items.size();
   for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];
-    if (!b || !b->is_active_and_enabled() || b->is_dying()) continue;
+    if (!b || (b->passes() & needs) != needs) continue;
     world.call(*b, hook, [&] { fn(*b); });
   }
 }
@@ -246,7 +248,7 @@ void World::frame(double unscaled_dt) {
     impl_->fixed_accumulator -= fixed;
     ++steps;
     Time::set_in_fixed_step(true);
-    dispatch(*this, lists[list_fixed_update], "fixed_update", [](Behaviour& b) { b.fixed_update(); });
+    dispatch(*this, lists[list_fixed_update], Behaviour::pass_live, "fixed_update", [](Behaviour& b) { b.fixed_update(); });
     run_hooks(*impl_, Phase::fixed_step);
     Time::set_in_fixed_step(false);
   }
@@ -261,19 +263,17 @@ void World::frame(double unscaled_dt) {
       Behaviour* b = starts.items[i];
       if (!b || b->started_ || !b->is_active_and_enabled() || b->is_dying()) continue;
       b->started_ = true;
+      b->refresh_passes();
       started_any = true;
       call(*b, "start", [&] { b->start(); });
     }
     if (started_any || starts.nulls > 0) squeeze(list_start, [](const Behaviour& b) { return b.started_; });
   }
-  dispatch(*this, lists[list_update], "update", [](Behaviour& b) {
-    if (b.started_) b.update();
-  });
+  constexpr std::uint8_t started_and_live = Behaviour::pass_live | Behaviour::pass_started;
+  dispatch(*this, lists[list_update], started_and_live, "update", [](Behaviour& b) { b.update(); });
   detail::scheduler().run(detail::pass_update);
   run_hooks(*impl_, Phase::animate);
-  dispatch(*this, lists[list_late_update], "late_update", [](Behaviour& b) {
-    if (b.started_) b.late_update();
-  });
+  dispatch(*this, lists[list_late_update], started_and_live, "late_update", [](Behaviour& b) { b.late_update(); });
   run_hooks(*impl_, Phase::late);
   run_hooks(*impl_, Phase::render);
   detail::scheduler().run(detail::pass_end_of_frame);
@@ -303,7 +303,10 @@ struct WorldAccess {
   static void set_destroying(SceneObject& o) {
     o.destroying_ = true;
     for (const auto& c : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->dying_ = true;
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        b->dying_ = true;
+        b->refresh_passes();
+      }
   }
   static void destroy_now(World& w, SceneObject* o) {
     if (!o) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Components attached to scene objects, and Behaviour, the base of every game class.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,6 +62,10 @@ class Behaviour : public Component {
   bool is_active_and_enabled() const { return enable_called_; }
   // Whether its object is being destroyed (no more per-frame calls reach it).
   bool is_dying() const { return dying_; }
+  // Internal to the engine: what the frame's passes ask of a behaviour, in one byte: pass_live
+  // (on_enable ran, no on_disable since, not dying) and pass_started.
+  static constexpr std::uint8_t pass_live = 1, pass_started = 2;
+  std::uint8_t passes() const { return passes_; }
   // Whether the class overrides that hook (the engine skips the rest).
   bool has_hook(detail::BehaviourHook h) const { return (hooks_ & h) != 0; }
 
@@ -117,6 +122,10 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran and on_disable has not yet
   bool dying_ = false;          // its object is being destroyed
+  std::uint8_t passes_ = 0;  // see passes()
+  void refresh_passes() {
+    passes_ = static_cast<std::uint8_t>((enable_called_ && !dying_ ? pass_live : 0) | (started_ ? pass_started : 0));
+  }
   unsigned hooks_ = ~0u;        // detail::BehaviourHook bits of the hooks the class overrides
   int dispatch_index_[4] = {-1, -1, -1, -1};  // slots in the world's dispatch lists
 };
