@@ -248,9 +248,11 @@ AdMobRewardedVideo& DesktopAdMob::rewarded_video() { return static_cast<TestRewa
 
 void DesktopAdMob::update(double dt) {
   std::erase_if(objects_, [](const std::weak_ptr<AdMobObject>& o) { return o.expired(); });
-  const auto objects = objects_;
-  for (const auto& weak : objects) {
-    if (auto object = weak.lock()) object->step(dt);
+  // By index, without a copy of the list each frame: an object made during a step is appended
+  // (and steps from the next frame); one dropped during a step no longer locks.
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+    if (auto object = objects_[i].lock()) object->step(dt);
   }
   core_->events.deliver("AdMob test network event");
 }

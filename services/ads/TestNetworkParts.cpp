@@ -20,6 +20,7 @@ bool SimulatedLoad::step(double dt) {
 }
 
 void EventQueue::deliver(const char* context) {
+  if (events_.empty()) return;  // the usual frame: nothing to hand over
   std::vector<std::function<void()>> batch;
   batch.swap(events_);
   for (auto& event : batch) {
