@@ -204,6 +204,8 @@ void run_hooks(World::Impl& impl, Phase phase) {
   if (--impl.running_hooks == 0 && impl.hooks_removed) sweep_removed_hooks(impl);
 }
 
+constexpr std::size_t prefetch_ahead = 8;
+
 // Walks by index and re-reads the size: a hook may track new behaviours (they wait for the next
 // pass) or clear the world.
 template <class F>
@@ -211,6 +213,8 @@ void dispatch(World& world, DispatchList& list, std::uint8_t needs, const char* 
   const std::size_t n = list.items.size();
   for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];
+    // Behaviours lie apart in memory; asking a few places ahead hides most of the wait for them.
+    if (i + prefetch_ahead < list.items.size()) __builtin_prefetch(list.items[i + prefetch_ahead]);
     if (!b || (b->passes() & needs) != needs) continue;
     world.call(*b, hook, [&] { fn(*b); });
   }
