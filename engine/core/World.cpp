@@ -208,8 +208,11 @@ constexpr std::size_t prefetch_ahead = 8;
 
 // Walks by index and re-reads the size: a hook may track new behaviours (they wait for the next
 // pass) or clear the world.
+// Out of line and on its own cache line, so the hottest loop of a frame keeps one layout from
+// build to build (its speed moved by several percent with the code laid out before it).
 template <class F>
-void dispatch(World& world, DispatchList& list, std::uint8_t needs, const char* hook, F&& fn) {
+[[gnu::noinline, gnu::aligned(64)]] void dispatch(World& world, DispatchList& list, std::uint8_t needs,
+                                                  const char* hook, F&& fn) {
   const std::size_t n = list.items.size();
   for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];

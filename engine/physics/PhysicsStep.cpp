@@ -98,6 +98,7 @@ void PhysicsWorld::write_back(Rigidbody2D& rb) {
   rb.last_x_ = p.x;
   rb.last_y_ = p.y;
   rb.last_angle_ = angle;
+  rb.pose_matched_ = false;  // the object follows the body only up to rounding
   seen = t.version();
   for (std::size_t i = 0; i < n; ++i) in_sync[i]->seen_version_ = in_sync[i]->transform().version();
 }

@@ -76,6 +76,7 @@ void PhysicsWorld::sync_body(Rigidbody2D& rb) {
   if (!p.valid) {
     if (!rb.bad_pose_logged_) log::errorf("Rigidbody2D on '{}': its position is not finite or too far out; the body stays where it was", rb.object().name());
     rb.bad_pose_logged_ = true;
+    rb.pose_matched_ = false;
     return;
   }
   rb.bad_pose_logged_ = false;
@@ -85,6 +86,10 @@ void PhysicsWorld::sync_body(Rigidbody2D& rb) {
     if (b.GetType() == b2_staticBody) wake_around(b);
     else b.SetAwake(true);
     note_woken(rb);
+    rb.pose_matched_ = true;
+  } else {
+    // Left where it was: only an exact match lets its riders skip their shape check.
+    rb.pose_matched_ = p.x == b.GetPosition().x && p.y == b.GetPosition().y && p.angle == b.GetAngle();
   }
   rb.last_x_ = b.GetPosition().x;
   rb.last_y_ = b.GetPosition().y;
@@ -105,9 +110,11 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
     return;
   }
   // Riding its body's own object, the shape stays put in the body's frame while that object only
-  // moved: its body followed it, so the fixture is kept as it is (the reach keeps the coordinate limit).
+  // moved and its body was put exactly where it went: the fixture is kept as it is. That holds when
+  // the fixture was last matched in the same way well inside the noise the full check allows (so
+  // the full check would keep it too); the reach keeps the coordinate limit.
   if (c.rides_ && c.fixture_ && !c.dirty_ && c.host_epoch_ == host_epoch_ && layer == c.synced_layer_ &&
-      t.shape_version() == c.seen_shape_version_ && !c.rides_->bad_pose_logged_) {
+      c.moves_freely_ && t.shape_version() == c.seen_shape_version_ && c.rides_->pose_matched_) {
     const b2Vec2 p = c.rides_->body_->GetPosition();
     if (std::abs(p.x) + c.reach_ <= limits::physics_coordinate && std::abs(p.y) + c.reach_ <= limits::physics_coordinate) {
       c.seen_version_ = v;
@@ -156,12 +163,15 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
     return;
   }
   c.bad_shape_logged_ = false;
+  const bool exact_pose = c.rides_ && c.rides_->pose_matched_;
   if (!rebuild && c.fixture_ && same_corners(c.built_corners_, corners)) {
+    c.moves_freely_ = exact_pose && same_corners(c.built_corners_, corners, 0.5f);
     if (layer_changed) c.fixture_->Refilter();
     return;
   }
   release_fixture(c);
   build_fixture(c, *body, corners);
+  c.moves_freely_ = exact_pose;
 }
 
 void PhysicsWorld::build_fixture(Collider2D& c, b2Body& body, const std::array<b2Vec2, 4>& corners) {

@@ -123,7 +123,8 @@ class PhysicsWorld {
 // Collider corners in the frame of `body`; false when they are not finite or the shape is too
 // small for Box2D (every corner at least a linear slop from the others, area above slop squared).
 bool corners_in_body(const Collider2D& c, const b2Transform& body, std::array<b2Vec2, 4>& out);
-bool same_corners(const std::array<glm::vec2, 4>& built, const std::array<b2Vec2, 4>& now);
+// Within float noise of each other; `share` narrows the noise allowed (0.5: half of it).
+bool same_corners(const std::array<glm::vec2, 4>& built, const std::array<b2Vec2, 4>& now, float share = 1.f);
 
 // True when a world position can be written to the transform (its parent's matrix is invertible).
 bool can_place(const Transform& t);

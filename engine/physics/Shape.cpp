@@ -24,9 +24,9 @@ bool corners_in_body(const Collider2D& c, const b2Transform& body, std::array<b2
   return area > b2_linearSlop * b2_linearSlop;
 }
 
-bool same_corners(const std::array<glm::vec2, 4>& built, const std::array<b2Vec2, 4>& now) {
+bool same_corners(const std::array<glm::vec2, 4>& built, const std::array<b2Vec2, 4>& now, float share) {
   for (std::size_t i = 0; i < 4; ++i) {
-    const float tol = 1e-5f * (1.f + std::abs(now[i].x) + std::abs(now[i].y));
+    const float tol = share * 1e-5f * (1.f + std::abs(now[i].x) + std::abs(now[i].y));
     if (std::abs(built[i].x - now[i].x) > tol || std::abs(built[i].y - now[i].y) > tol) return false;
   }
   return true;

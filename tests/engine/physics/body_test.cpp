@@ -142,6 +142,20 @@ TEST_F(Bodies, ACarriedBodyKeepsItsShapeWhileItMovesAndTakesEveryOtherChangeAtOn
   EXPECT_TRUE(found({5, 1.4f}));
 }
 
+TEST_F(Bodies, AFixtureBuiltWhileItsBodyLaggedIsPutRightAtTheNextMove) {
+  // A move smaller than the pose tolerance leaves the body where it was; a shape built then sits a
+  // little off in the body's frame. The next real move must still match it to its object exactly.
+  auto* item = box("item", {15, 0}, {1, 1}, BodyType2D::kinematic);
+  h.frame();
+  item->transform().set_position({15.0001f, 0, 0});
+  item->get<BoxCollider2D>().set_size({1, 2});
+  h.frame();
+  item->transform().set_position({20, 0, 0});
+  h.frame();
+  EXPECT_EQ(engine::Physics2D::overlap_point({20.49995f, 0}).size(), 1u);
+  EXPECT_TRUE(engine::Physics2D::overlap_point({20.50005f, 0}).empty());
+}
+
 TEST_F(Bodies, AWorldEmptiedOfBodiesStartsAfreshWithItsSettings) {
   engine::Physics2D::set_gravity({0, -2});
   engine::Physics2D::set_layer_collision(3, 4, false);

@@ -118,6 +118,7 @@ class Collider2D : public Behaviour {
   unsigned seen_version_ = ~0u;        // transform version the fixture was last matched to
   unsigned seen_shape_version_ = ~0u;  // transform shape version of that match
   float reach_ = 0.f;                  // farthest built corner from the body's origin
+  bool moves_freely_ = false;          // riding: moves alone keep the fixture (see the sync)
   unsigned host_epoch_ = 0;
   int synced_layer_ = 0;
   std::vector<std::uint64_t> pair_keys_;  // keys of the contact pairs that name this collider

@@ -110,6 +110,7 @@ class Rigidbody2D : public Behaviour {
   float last_x_ = 0, last_y_ = 0, last_angle_ = 0;  // pose last synced or written back (radians)
   std::uint32_t written_step_ = 0;
   bool woken_noted_ = false;  // in the physics world's woken list
+  bool pose_matched_ = false; // the last sync put the body exactly at its object's pose
   bool mass_dirty_ = false;
   bool bad_pose_logged_ = false;
   std::vector<Collider2D*> riders_;  // colliders on this object that this body carries
