@@ -207,9 +207,8 @@ void run_hooks(World::Impl& impl, Phase phase) {
 constexpr std::size_t prefetch_ahead = 8;
 
 // Walks by index and re-reads the size: a hook may track new behaviours (they wait for the next
-// pass) or clear the world.
-// Out of line and on its own cache line, so the hottest loop of a frame keeps one layout from
-// build to build (its speed moved by several percent with the code laid out before it).
+// pass) or clear the world. Out of line and on its own cache line, so the hottest loop of a frame
+// keeps one layout from build to build (its speed moved by several percent with the code before it).
 template <class F>
 [[gnu::noinline, gnu::aligned(64)]] void dispatch(World& world, DispatchList& list, std::uint8_t needs,
                                                   const char* hook, F&& fn) {

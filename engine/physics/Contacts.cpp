@@ -82,7 +82,7 @@ void ContactTracker::forget_key(Collider2D& c, std::uint64_t key) {
 void ContactTracker::touch(b2Contact& contact) {
   // Only rigidbodies carry user data; a collider's own static body never wakes.
   for (b2Fixture* f : {contact.GetFixtureA(), contact.GetFixtureB()})
-    if (const std::uintptr_t rb = f->GetBody()->GetUserData().pointer) touched_.push_back(reinterpret_cast<Rigidbody2D*>(rb));
+    if (Rigidbody2D* rb = rigidbody_of(f->GetBody())) touched_.push_back(rb);
 }
 
 void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse*) { touch(*contact); }

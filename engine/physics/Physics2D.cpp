@@ -46,12 +46,8 @@ void Physics2D::set_gravity(glm::vec2 g) {
   }
   b2World& w = detail::PhysicsWorld::get().world();
   w.SetGravity(b2Vec2(g.x, g.y));
-  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() != b2_dynamicBody) continue;
-    b->SetAwake(true);  // resting bodies would ignore the change
-    if (const std::uintptr_t rb = b->GetUserData().pointer)
-      detail::PhysicsWorld::get().note_woken(*reinterpret_cast<Rigidbody2D*>(rb));
-  }
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody) detail::PhysicsWorld::get().wake(*b);  // resting bodies would ignore the change
 }
 
 void Physics2D::set_layer_collision(int a, int b, bool collide) {

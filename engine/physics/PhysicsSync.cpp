@@ -84,8 +84,7 @@ void PhysicsWorld::sync_body(Rigidbody2D& rb) {
   if (!near_pose(p, b.GetTransform())) {
     b.SetTransform(b2Vec2(p.x, p.y), p.angle);
     if (b.GetType() == b2_staticBody) wake_around(b);
-    else b.SetAwake(true);
-    note_woken(rb);
+    else wake(b);
     rb.pose_matched_ = true;
   } else {
     // Left where it was: only an exact match lets its riders skip their shape check.
@@ -192,8 +191,7 @@ void PhysicsWorld::build_fixture(Collider2D& c, b2Body& body, const std::array<b
   }
   if (c.host_) mark_mass_dirty(*c.host_);
   // Sleeping bodies do not notice a fixture that appears or changes next to them.
-  if (body.GetType() != b2_staticBody) body.SetAwake(true);
-  if (c.host_) note_woken(*c.host_);
+  wake(body);
   wake_around(body);
 }
 
@@ -201,10 +199,7 @@ void PhysicsWorld::wake_around(b2Body& body) {
   struct Waker final : b2QueryCallback {
     PhysicsWorld* self = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-      b2Body* b = f->GetBody();
-      if (b->GetType() != b2_dynamicBody) return true;
-      b->SetAwake(true);
-      if (const std::uintptr_t rb = b->GetUserData().pointer) self->note_woken(*reinterpret_cast<Rigidbody2D*>(rb));
+      if (f->GetBody()->GetType() == b2_dynamicBody) self->wake(*f->GetBody());
       return true;
     }
   } waker;

@@ -204,6 +204,12 @@ void PhysicsWorld::renew_if_empty() {
   world_ = std::move(fresh);
 }
 
+void PhysicsWorld::wake(b2Body& b) {
+  if (b.GetType() == b2_staticBody) return;
+  b.SetAwake(true);
+  if (Rigidbody2D* rb = rigidbody_of(&b)) note_woken(*rb);
+}
+
 void PhysicsWorld::note_woken(Rigidbody2D& rb) {
   if (rb.woken_noted_) return;
   rb.woken_noted_ = true;

@@ -35,6 +35,10 @@ Pose2D world_pose(const Transform& t);
 inline Collider2D* collider_of(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
+// The rigidbody a body belongs to; nullptr for a collider's own static body.
+inline Rigidbody2D* rigidbody_of(b2Body* b) {
+  return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+}
 
 class PhysicsWorld {
  public:
@@ -55,9 +59,10 @@ class PhysicsWorld {
   // Keeps the list of kinematic bodies true after a body's type changed.
   void note_type(Rigidbody2D& rb);
   // The body may have been woken outside a step (switched on, pushed, moved): the next write-back
-  // looks at it.
-  // Noted once until then, however often it is pushed while no step runs (a paused game).
+  // looks at it. Noted once until then, however often it is pushed while no step runs (a paused game).
   void note_woken(Rigidbody2D& rb);
+  // Wakes a body that is not static and notes it as above.
+  void wake(b2Body& b);
   // Checks `c` at the next sync even if its transform did not change.
   void queue(Collider2D& c);
 

@@ -68,8 +68,7 @@ void Rigidbody2D::apply_enabled() {
   body_->SetEnabled(on);  // off: its contacts end (exits follow the next step)
   if (on) {
     detail::PhysicsWorld::get().resync(*this);  // it may have been moved while out
-    if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
-    detail::PhysicsWorld::get().note_woken(*this);
+    detail::PhysicsWorld::get().wake(*body_);
   }
 }
 
@@ -92,9 +91,7 @@ void Rigidbody2D::set_gravity_scale(float scale) {
   gravity_scale_ = scale;
   if (!body_) return;
   body_->SetGravityScale(scale);
-  if (body_->GetType() != b2_dynamicBody) return;
-  body_->SetAwake(true);  // a sleeping body would not notice
-  detail::PhysicsWorld::get().note_woken(*this);
+  if (body_->GetType() == b2_dynamicBody) detail::PhysicsWorld::get().wake(*body_);  // a sleeping body would not notice
 }
 
 void Rigidbody2D::set_simulated(bool on) {
@@ -204,9 +201,7 @@ float Rigidbody2D::rotation() const {
 bool Rigidbody2D::is_awake() const { return body_ && body_->IsEnabled() && body_->IsAwake(); }
 
 void Rigidbody2D::wake_up() {
-  if (!body_ || body_->GetType() == b2_staticBody) return;
-  body_->SetAwake(true);
-  detail::PhysicsWorld::get().note_woken(*this);
+  if (body_) detail::PhysicsWorld::get().wake(*body_);
 }
 
 }  // namespace engine
