@@ -1,7 +1,7 @@
 // Two and a half minutes of a seeded random child in each of the mail office, the library and the
 // eating scene (taps, holds and drags over the whole frame, the panels and every named prop). No
 // error line, nothing carried out of the room, no achievement progress without a press.
-// Cost under the sanitizers, headless and drawing nothing: see docs/ARCHITECTURE.md (rooms).
+// Cost under the sanitizers, headless and drawing nothing: see docs/PERFORMANCE.md.
 
 #include <gtest/gtest.h>
 
