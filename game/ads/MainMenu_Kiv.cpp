@@ -7,7 +7,7 @@
 #include "engine/core/FieldOverrides.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdNetworks.h"
-#include "game/ads/IntiizeLovin_Kiv.h"
+#include "game/ads/AppLovinAdapter.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void MainMenu_Kiv::start() {
 void MainMenu_Kiv::on_destroy() {
   // Hand the network's events back to the game's own adapter when this screen closes.
   if (!started_network_ || !services::running()) return;
-  if (auto* adapter = engine::SceneObject::find_object_of_type<IntiizeLovin_Kiv>())
+  if (auto* adapter = engine::SceneObject::find_object_of_type<AppLovinAdapter>())
     adnet::applovin().set_event_receiver(adapter->object().name());
 }
 

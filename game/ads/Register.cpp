@@ -1,19 +1,19 @@
 #include "game/ads/Register.h"
 
 #include "game/ads/AdCallbacks.h"
+#include "game/ads/AdNetworkTestPanel.h"
+#include "game/ads/ads_sequence.h"
 #include "game/ads/AdsCaller_Kiv.h"
+#include "game/ads/AppLovinAdapter.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
 #include "game/ads/IntitializeAdmobAds_Kiv.h"
-#include "game/ads/ads_sequence.h"
-#include "game/ads/IntiizeLovin_Kiv.h"
 #include "game/ads/MainMenu_Kiv.h"
+#include "game/ads/RewardedVideoConfirmationPopup_Kiv.h"
 #include "game/ads/RewardMessagePicture.h"
 #include "game/ads/RewardVideoAdCaller_Kiv.h"
-#include "game/ads/RewardedVideoConfirmationPopup_Kiv.h"
 #include "game/ads/SendAnalyticsDetails.h"
 #include "game/ads/TestAdCalls.h"
-#include "game/ads/test.h"
 
 namespace game::ads {
 
@@ -25,14 +25,14 @@ void register_types() {
   engine::register_type<ads_sequence>("ads_sequence");
   engine::register_type<WatchRewardedVideoAd_Kiv>("WatchRewardedVideoAd_Kiv");
   engine::register_type<InterstitialBasedItemsUnlocking_Kiv>("InterstitialBasedItemsUnlocking_Kiv");
-  engine::register_type<IntiizeLovin_Kiv>("IntiizeLovin_Kiv");
+  engine::register_type<AppLovinAdapter>("IntiizeLovin_Kiv");
   engine::register_type<MainMenu_Kiv>("MainMenu_Kiv");
   engine::register_type<SendAnalyticsDetails>("SendAnalyticsDetails");
   engine::register_type<RewardVideoAdCaller_Kiv>("RewardVideoAdCaller_Kiv");
   engine::register_type<RewardedVideoConfirmationPopup_Kiv>("RewardedVideoConfirmationPopup_Kiv");
   engine::register_type<RewardMessagePicture>("RewardMessagePicture");
   engine::register_type<TestAdCalls>("TestAdCalls");
-  engine::register_type<test>("test");
+  engine::register_type<AdNetworkTestPanel>("test");
 }
 
 void reset_class_state() {

@@ -1,6 +1,5 @@
 #include "game/interaction/Register.h"
 
-#include "game/interaction/RegisterAmbient.h"
 #include "game/interaction/BarbiQ.h"
 #include "game/interaction/Bin.h"
 #include "game/interaction/BrushHair.h"
@@ -10,21 +9,22 @@
 #include "game/interaction/Collision.h"
 #include "game/interaction/Drag.h"
 #include "game/interaction/Drag1.h"
-#include "game/interaction/Drag2.h"
-#include "game/interaction/DragAndDrop.h"
 #include "game/interaction/Drag_Item.h"
-#include "game/interaction/Draging.h"
+#include "game/interaction/DragAndDrop.h"
 #include "game/interaction/Dust.h"
 #include "game/interaction/DustBrush.h"
 #include "game/interaction/Hair.h"
 #include "game/interaction/HoldingItem.h"
+#include "game/interaction/KeepInsideZone.h"
+#include "game/interaction/LiftWhileHeld.h"
+#include "game/interaction/MarkingTool.h"
 #include "game/interaction/Mask.h"
 #include "game/interaction/Needle.h"
 #include "game/interaction/PressSound.h"
-#include "game/interaction/Room3SafeCol.h"
-#include "game/interaction/Utility.h"
-#include "game/interaction/characterCollider2.h"
+#include "game/interaction/RegisterAmbient.h"
+#include "game/interaction/SeatSpot.h"
 #include "game/interaction/stamp.h"
+#include "game/interaction/Utility.h"
 
 namespace game::interaction {
 
@@ -34,13 +34,13 @@ void register_types() {
   engine::register_type<PressSound>("PressSound");
   engine::register_type<Drag>("Drag");
   engine::register_type<Drag1>("Drag1");
-  engine::register_type<Drag2>("Drag2");
-  engine::register_type<Draging>("Draging");
+  engine::register_type<MarkingTool>("Drag2");
+  engine::register_type<LiftWhileHeld>("Draging");
   engine::register_type<Drag_Item>("Drag_Item");
-  engine::register_type<characterCollider2>("characterCollider2");
+  engine::register_type<SeatSpot>("characterCollider2");
   engine::register_type<HoldingItem>("HoldingItem");
   engine::register_type<Mask>("Mask");
-  engine::register_type<Room3SafeCol>("Room3SafeCol");
+  engine::register_type<KeepInsideZone>("Room3SafeCol");
   engine::register_type<Cart>("Cart");
   engine::register_type<Coffee>("Coffee");
   engine::register_type<Collision>("Collision");

@@ -1,38 +1,38 @@
 #include "game/interaction/RegisterAmbient.h"
 
 #include "game/interaction/ArrowEffect.h"
+#include "game/interaction/BackgroundFlicker.h"
 #include "game/interaction/BlinkEffect.h"
 #include "game/interaction/Blinking.h"
-#include "game/interaction/Blinking1.h"
-#include "game/interaction/Blinking2.h"
 #include "game/interaction/ButtonEffect.h"
+#include "game/interaction/cloud.h"
 #include "game/interaction/CloudEffect.h"
 #include "game/interaction/CloudMovement.h"
 #include "game/interaction/DownArrowEffect.h"
 #include "game/interaction/IndicatorEffect.h"
 #include "game/interaction/LeftArrowEffect.h"
-#include "game/interaction/LighsMovement.h"
 #include "game/interaction/Lights.h"
+#include "game/interaction/MouthTalk.h"
 #include "game/interaction/MoveLeftRight.h"
 #include "game/interaction/PlayButtonTween.h"
+#include "game/interaction/punchScale.h"
 #include "game/interaction/RotateItem.h"
 #include "game/interaction/Rotation.h"
 #include "game/interaction/RotationAnim.h"
 #include "game/interaction/ScaleBtnEffect.h"
+#include "game/interaction/SwingingLamp.h"
 #include "game/interaction/TweenMoveHelper.h"
 #include "game/interaction/TweenRotateHelper.h"
 #include "game/interaction/TweenScaleHelper.h"
-#include "game/interaction/cloud.h"
-#include "game/interaction/punchScale.h"
 
 namespace game::interaction {
 
 void register_ambient_types() {
   engine::register_type<Blinking>("Blinking");
-  engine::register_type<Blinking1>("Blinking1");
-  engine::register_type<Blinking2>("Blinking2");
+  engine::register_type<MouthTalk>("Blinking1");
+  engine::register_type<BackgroundFlicker>("Blinking2");
   engine::register_type<Lights>("Lights");
-  engine::register_type<LighsMovement>("LighsMovement");
+  engine::register_type<SwingingLamp>("LighsMovement");
   engine::register_type<RotateItem>("RotateItem");
   engine::register_type<BlinkEffect>("BlinkEffect");
   engine::register_type<CloudEffect>("CloudEffect");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "RoomFixture.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -10,7 +9,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "game/interaction/Drag_Item.h"
-#include "game/interaction/Draging.h"
+#include "game/interaction/LiftWhileHeld.h"
+#include "RoomFixture.h"
 
 namespace interaction_test {
 namespace {
@@ -72,7 +72,7 @@ TEST_F(DragPropsTest, Drag2JumpsToEachTapAndMarksOnlyStrictlyInsideRct1) {
 TEST_F(DragPropsTest, DragingHoldsThePropAboveTheFingerAndSpringsBackWhereverTheFingerLeaves) {
   SceneObject* lifter = h.find("Lifter");
   auto& look = lifter->get<engine::ui::SpriteRenderer>();
-  const auto& draging = lifter->get<game::Draging>();
+  const auto& draging = lifter->get<game::LiftWhileHeld>();
   const glm::vec3 start = lifter->transform().position();
   h.press(px({0.2f, -2.1f}));
   EXPECT_TRUE(draging.check);

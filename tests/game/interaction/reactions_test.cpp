@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "RoomFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -18,9 +17,10 @@
 #include "game/interaction/Collision.h"
 #include "game/interaction/DustBrush.h"
 #include "game/interaction/Hair.h"
+#include "game/interaction/KeepInsideZone.h"
 #include "game/interaction/Needle.h"
-#include "game/interaction/Room3SafeCol.h"
 #include "game/panel/characterbg_script.h"
+#include "RoomFixture.h"
 
 namespace interaction_test {
 namespace {
@@ -127,7 +127,7 @@ TEST_F(ReactionsTest, ASafeKeepsWhatLandsOnItFloatingInsideBehindOrInFrontOfItsS
     SceneObject* inside = SceneObject::create("Inside", props());
     SceneObject::create("Tray", inside);
     SceneObject::create("Pot", inside);
-    auto& safe = prop<game::Room3SafeCol>(props(), c.name, {0, -200}, {300, 40}, false);
+    auto& safe = prop<game::KeepInsideZone>(props(), c.name, {0, -200}, {300, 40}, false);
     safe.room3SafeParent = inside;
     SceneObject* box = item("Box", {0, 0});
     h.advance(1.0);

@@ -1,4 +1,4 @@
-#include "game/interaction/Blinking1.h"
+#include "game/interaction/MouthTalk.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -7,16 +7,16 @@
 
 namespace game {
 
-void Blinking1::reflect(engine::TypeBuilder<Blinking1>& t) {
-  t.field("OpenMouth", &Blinking1::OpenMouth).field("CloseMouth", &Blinking1::CloseMouth);
-  t.routine("talk", &Blinking1::talk);
+void MouthTalk::reflect(engine::TypeBuilder<MouthTalk>& t) {
+  t.field("OpenMouth", &MouthTalk::OpenMouth).field("CloseMouth", &MouthTalk::CloseMouth);
+  t.routine("talk", &MouthTalk::talk);
 }
 
-void Blinking1::start() { engine::Time::set_time_scale(1.f); }
+void MouthTalk::start() { engine::Time::set_time_scale(1.f); }
 
-void Blinking1::on_enable() { start_routine(talk(), "talk"); }
+void MouthTalk::on_enable() { start_routine(talk(), "talk"); }
 
-engine::Routine<> Blinking1::talk() {
+engine::Routine<> MouthTalk::talk() {
   for (;;) {
     co_await engine::seconds(engine::Random::range(1.5f, 2.5f));
     object().get<engine::ui::Image>().sprite = CloseMouth;

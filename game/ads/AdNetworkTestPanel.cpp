@@ -1,4 +1,4 @@
-#include "game/ads/test.h"
+#include "game/ads/AdNetworkTestPanel.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
@@ -11,62 +11,62 @@ using services::ads::VeltoResult;
 IntitializeAdmobAds_Kiv& admob() { return *IntitializeAdmobAds_Kiv::_instance; }
 }  // namespace
 
-void test::reflect(engine::TypeBuilder<test>& t) {
-  t.field("ext", &test::ext).field("adCaller", &test::adCaller);
-  t.op("TestInterstitial", &test::TestInterstitial)
-      .op("interadmob", &test::interadmob)
-      .op("rewardAdmob", &test::rewardAdmob)
-      .op("CallBaner", &test::CallBaner)
-      .op("CallApplovinInt", &test::CallApplovinInt)
-      .op("CallApplovinRew", &test::CallApplovinRew)
-      .op("veltoAds", &test::veltoAds)
-      .op("veltoReard", &test::veltoReard)
-      .op("Kivinterstitial", &test::Kivinterstitial);
+void AdNetworkTestPanel::reflect(engine::TypeBuilder<AdNetworkTestPanel>& t) {
+  t.field("ext", &AdNetworkTestPanel::ext).field("adCaller", &AdNetworkTestPanel::adCaller);
+  t.op("TestInterstitial", &AdNetworkTestPanel::TestInterstitial)
+      .op("interadmob", &AdNetworkTestPanel::interadmob)
+      .op("rewardAdmob", &AdNetworkTestPanel::rewardAdmob)
+      .op("CallBaner", &AdNetworkTestPanel::CallBaner)
+      .op("CallApplovinInt", &AdNetworkTestPanel::CallApplovinInt)
+      .op("CallApplovinRew", &AdNetworkTestPanel::CallApplovinRew)
+      .op("veltoAds", &AdNetworkTestPanel::veltoAds)
+      .op("veltoReard", &AdNetworkTestPanel::veltoReard)
+      .op("Kivinterstitial", &AdNetworkTestPanel::Kivinterstitial);
 }
 
-void test::note(const std::string& text) {
+void AdNetworkTestPanel::note(const std::string& text) {
   if (engine::ui::Text* t = ext.get()) t->set_text(text);
 }
 
-void test::TestInterstitial() {
+void AdNetworkTestPanel::TestInterstitial() {
   engine::SceneObject& caller = *adCaller;
   caller.set_active(!caller.active_self());
   note(caller.active_self() ? "Interstitial caller on" : "Interstitial caller off");
 }
 
-void test::interadmob() {
+void AdNetworkTestPanel::interadmob() {
   if (admob().HasAdmobInterstialAvaible()) admob().ShowAdmobInterstialAd();
 }
 
-void test::rewardAdmob() {
+void AdNetworkTestPanel::rewardAdmob() {
   if (admob().HasRewardedAvaiable()) admob().ShowRewardedAds();
 }
 
-void test::CallBaner() { admob().ShowBanner(); }
+void AdNetworkTestPanel::CallBaner() { admob().ShowBanner(); }
 
-void test::CallApplovinInt() {
+void AdNetworkTestPanel::CallApplovinInt() {
   if (adnet::applovin().has_preloaded_interstitial()) adnet::applovin().show_interstitial();
 }
 
-void test::CallApplovinRew() {
+void AdNetworkTestPanel::CallApplovinRew() {
   if (adnet::applovin().is_rewarded_interstitial_ready()) adnet::applovin().show_rewarded_interstitial();
 }
 
-void test::veltoAds() {
+void AdNetworkTestPanel::veltoAds() {
   if (adnet::velto().is_ready()) adnet::velto().show();
 }
 
-void test::veltoReard() {
+void AdNetworkTestPanel::veltoReard() {
   if (!adnet::velto().is_ready(services::ads::velto_rewarded_placement)) return;
-  engine::Ref<test> self(this);
+  engine::Ref<AdNetworkTestPanel> self(this);
   adnet::velto().show(services::ads::velto_rewarded_placement, [self](VeltoResult result) {
     if (auto* me = self.get()) me->AdCallbackhanler(result);
   });
 }
 
-void test::Kivinterstitial() {}
+void AdNetworkTestPanel::Kivinterstitial() {}
 
-void test::AdCallbackhanler(VeltoResult result) {
+void AdNetworkTestPanel::AdCallbackhanler(VeltoResult result) {
   const char* line = result == VeltoResult::failed    ? "Ad failed"
                      : result == VeltoResult::skipped ? "Ad Skipped"
                                                       : "Ad Finished. Rewarding player...";

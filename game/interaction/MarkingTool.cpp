@@ -1,4 +1,4 @@
-#include "game/interaction/Drag2.h"
+#include "game/interaction/MarkingTool.h"
 
 #include <array>
 #include <limits>
@@ -38,22 +38,22 @@ engine::ui::WorldBounds drawn_bounds(const engine::SceneObject& o) {
 
 }  // namespace
 
-void Drag2::reflect(engine::TypeBuilder<Drag2>& t) {
-  t.field("ActionDownEvent", &Drag2::ActionDownEvent)
-      .field("ActionMoveEvent", &Drag2::ActionMoveEvent)
-      .field("ActionUpEvent", &Drag2::ActionUpEvent)
-      .field("mask", &Drag2::mask);
-  t.op("OnMouseDowns", &Drag2::OnMouseDowns);
+void MarkingTool::reflect(engine::TypeBuilder<MarkingTool>& t) {
+  t.field("ActionDownEvent", &MarkingTool::ActionDownEvent)
+      .field("ActionMoveEvent", &MarkingTool::ActionMoveEvent)
+      .field("ActionUpEvent", &MarkingTool::ActionUpEvent)
+      .field("mask", &MarkingTool::mask);
+  t.op("OnMouseDowns", &MarkingTool::OnMouseDowns);
 }
 
-void Drag2::start() { engine::Input::set_multi_touch_enabled(false); }
+void MarkingTool::start() { engine::Input::set_multi_touch_enabled(false); }
 
-glm::vec3 Drag2::pointer_world() const {
+glm::vec3 MarkingTool::pointer_world() const {
   const glm::vec2 m = engine::Input::mouse_position();
   return screen_to_world({m.x, m.y, screenPoint.z});
 }
 
-void Drag2::on_mouse_down() {
+void MarkingTool::on_mouse_down() {
   const glm::vec3 at = pointer_world() + offset;
   transform().set_position(at);
   engine::SceneObject* target = engine::SceneObject::find("rct1");
@@ -63,12 +63,12 @@ void Drag2::on_mouse_down() {
   ActionMoveEvent.invoke();
 }
 
-void Drag2::on_mouse_up() {
+void MarkingTool::on_mouse_up() {
   engine::Input::set_cursor_visible(true);
   ActionUpEvent.invoke();
 }
 
-void Drag2::OnMouseDowns() {
+void MarkingTool::OnMouseDowns() {
   offset = transform().position() - pointer_world();
   ActionDownEvent.invoke();
 }

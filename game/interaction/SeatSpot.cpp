@@ -1,4 +1,4 @@
-#include "game/interaction/characterCollider2.h"
+#include "game/interaction/SeatSpot.h"
 
 #include "game/interaction/SceneHelpers.h"
 #include "game/panel/characterbg_script.h"
@@ -9,13 +9,13 @@ namespace {
 constexpr glm::vec3 posed_scale{0.6f, 0.6f, 0.6f};
 }
 
-void characterCollider2::on_trigger_enter_2d(engine::Collider2D& other) { land(other.object()); }
+void SeatSpot::on_trigger_enter_2d(engine::Collider2D& other) { land(other.object()); }
 
-void characterCollider2::on_collision_enter_2d(const engine::Collision2D& c) {
+void SeatSpot::on_collision_enter_2d(const engine::Collision2D& c) {
   if (engine::SceneObject* other = c.object.get()) land(*other);
 }
 
-void characterCollider2::land(engine::SceneObject& other) {
+void SeatSpot::land(engine::SceneObject& other) {
   if (!other.compare_tag("character") || other.get_component<characterbg_script>()) return;
   if (object().name() == "standCol") {
     show_child(other, 0, false);

@@ -1,6 +1,7 @@
 #pragma once
 // A prop that is lifted `moveAway` above the finger while held and springs back to where it was
 // when let go; it may change its look and drawing order while held.
+// Scenes name it "Draging".
 
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace game {
 
-class Draging : public engine::Behaviour {
+class LiftWhileHeld : public engine::Behaviour {
  public:
   glm::vec3 Initial_posoition{0.f};  // world position at the press, restored at the release
   glm::vec2 offset{0.f};             // prop minus touch at the press, moveAway added to y
@@ -26,7 +27,7 @@ class Draging : public engine::Behaviour {
   int sortingLayer = 0;  // drawing order while held
   int initlsort = 0;     // drawing order before the press
 
-  static void reflect(engine::TypeBuilder<Draging>& t);
+  static void reflect(engine::TypeBuilder<LiftWhileHeld>& t);
   // Rejects a look list that is neither empty nor a pair.
   void on_loaded() override;
   void update() override;

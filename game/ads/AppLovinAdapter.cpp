@@ -1,4 +1,4 @@
-#include "game/ads/IntiizeLovin_Kiv.h"
+#include "game/ads/AppLovinAdapter.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -37,11 +37,11 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-void IntiizeLovin_Kiv::reflect(engine::TypeBuilder<IntiizeLovin_Kiv>& t) {
-  t.op("onAppLovinEventReceived", &IntiizeLovin_Kiv::onAppLovinEventReceived);
+void AppLovinAdapter::reflect(engine::TypeBuilder<AppLovinAdapter>& t) {
+  t.op("onAppLovinEventReceived", &AppLovinAdapter::onAppLovinEventReceived);
 }
 
-void IntiizeLovin_Kiv::start() {
+void AppLovinAdapter::start() {
   try {
     services::ads::AppLovin& lovin = adnet::applovin();
     lovin.set_sdk_key(AssignAdIds_Kiv::_lovinid);
@@ -55,7 +55,7 @@ void IntiizeLovin_Kiv::start() {
   }
 }
 
-void IntiizeLovin_Kiv::onAppLovinEventReceived(std::string ev) {
+void AppLovinAdapter::onAppLovinEventReceived(std::string ev) {
   try {
     engine::Audio::set_paused(false);
     services::ads::AppLovin& lovin = adnet::applovin();

@@ -1,4 +1,4 @@
-#include "game/shell/Dont_Destroy.h"
+#include "game/shell/FxCanvas.h"
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/SceneManager.h"
@@ -17,14 +17,14 @@ engine::ui::Camera* main_camera_object_camera() {
   return o ? o->get_component<engine::ui::Camera>() : nullptr;
 }
 
-void Dont_Destroy::reflect(engine::TypeBuilder<Dont_Destroy>& t) {
-  t.field("cam", &Dont_Destroy::cam).field("particles", &Dont_Destroy::particles);
-  t.op("play", &Dont_Destroy::play).op("w8", &Dont_Destroy::w8);
+void FxCanvas::reflect(engine::TypeBuilder<FxCanvas>& t) {
+  t.field("cam", &FxCanvas::cam).field("particles", &FxCanvas::particles);
+  t.op("play", &FxCanvas::play).op("w8", &FxCanvas::w8);
 }
 
-void Dont_Destroy::start() { engine::dont_destroy_on_load(&object()); }
+void FxCanvas::start() { engine::dont_destroy_on_load(&object()); }
 
-void Dont_Destroy::update() {
+void FxCanvas::update() {
   if (engine::SceneObject* p = engine::SceneObject::find("particles")) particles = p;
   cam = main_camera_object_camera();
   object().get<engine::ui::Canvas>().world_camera = cam;
@@ -35,9 +35,9 @@ void Dont_Destroy::update() {
   else first.set_local_scale({0, 0, 0});
 }
 
-void Dont_Destroy::play() { invoke("w8", particles_delay); }
+void FxCanvas::play() { invoke("w8", particles_delay); }
 
-void Dont_Destroy::w8() {
+void FxCanvas::w8() {
   if (engine::SceneObject* p = particles.get()) p->get<engine::ParticleSystem>().play();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Jumps to a scene by build index, counting the change on the ad sequence first.
+// Scenes name it "taptochangescene1".
 
 #include "engine/core/Registry.h"
 
 namespace game {
 
-class taptochangescene1 : public engine::Behaviour {
+class AdCountedSceneJump : public engine::Behaviour {
  public:
-  static void reflect(engine::TypeBuilder<taptochangescene1>& t);
+  static void reflect(engine::TypeBuilder<AdCountedSceneJump>& t);
   // Steps the ad sequence, then loads build index `index`.
   void Ontaptochangescene(int index);
 };

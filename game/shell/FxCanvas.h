@@ -2,6 +2,7 @@
 // A persistent overlay canvas: drawn by each scene's main camera, its first child hidden on the
 // splash and the main menu and at half size from the selection on; `play` starts the particle
 // effect named "particles" 0.2 s later.
+// Scenes name it "Dont_Destroy".
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -9,12 +10,12 @@
 
 namespace game {
 
-class Dont_Destroy : public engine::Behaviour {
+class FxCanvas : public engine::Behaviour {
  public:
   engine::Ref<engine::ui::Camera> cam;
   engine::Ref<engine::SceneObject> particles;
 
-  static void reflect(engine::TypeBuilder<Dont_Destroy>& t);
+  static void reflect(engine::TypeBuilder<FxCanvas>& t);
   void start() override;
   void update() override;
   void play();

@@ -1,14 +1,15 @@
 #pragma once
 // Shows the achievements button outside the splash.
+// Scenes name it "chking".
 
 #include "engine/core/Registry.h"
 
 namespace game {
 
-class chking : public engine::Behaviour {
+class AchievementsButtonReveal : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> achevmentbtn;
-  static void reflect(engine::TypeBuilder<chking>& t);
+  static void reflect(engine::TypeBuilder<AchievementsButtonReveal>& t);
   void update() override;
   void ab_btn();
 };

@@ -1,4 +1,4 @@
-#include "game/shell/LoadingHandeler_Kiv.h"
+#include "game/shell/LoadingScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -15,20 +15,20 @@ constexpr double settle_seconds = 3.0;    // real time between a full bar and th
 constexpr double prompt_seconds = 10.0;   // game time the prompt waits for a tap
 }  // namespace
 
-void LoadingHandeler_Kiv::reflect(engine::TypeBuilder<LoadingHandeler_Kiv>& t) {
-  t.field("sceneUnloking", &LoadingHandeler_Kiv::sceneUnloking)
-      .field("sceneIndex", &LoadingHandeler_Kiv::sceneIndex)
-      .field("sceneName", &LoadingHandeler_Kiv::sceneName)
-      .field("slider", &LoadingHandeler_Kiv::slider, engine::required)
-      .field("sliderText", &LoadingHandeler_Kiv::sliderText, engine::required)
-      .field("tapToContinue", &LoadingHandeler_Kiv::tapToContinue)
-      .field("gifItem", &LoadingHandeler_Kiv::gifItem)
-      .field("loadingObject", &LoadingHandeler_Kiv::loadingObject, engine::required)
-      .field("TapToContinueObject", &LoadingHandeler_Kiv::TapToContinueObject, engine::required);
-  t.op("LoadNextScene", &LoadingHandeler_Kiv::LoadNextScene).op("CallToNextScene", &LoadingHandeler_Kiv::CallToNextScene);
+void LoadingScreen::reflect(engine::TypeBuilder<LoadingScreen>& t) {
+  t.field("sceneUnloking", &LoadingScreen::sceneUnloking)
+      .field("sceneIndex", &LoadingScreen::sceneIndex)
+      .field("sceneName", &LoadingScreen::sceneName)
+      .field("slider", &LoadingScreen::slider, engine::required)
+      .field("sliderText", &LoadingScreen::sliderText, engine::required)
+      .field("tapToContinue", &LoadingScreen::tapToContinue)
+      .field("gifItem", &LoadingScreen::gifItem)
+      .field("loadingObject", &LoadingScreen::loadingObject, engine::required)
+      .field("TapToContinueObject", &LoadingScreen::TapToContinueObject, engine::required);
+  t.op("LoadNextScene", &LoadingScreen::LoadNextScene).op("CallToNextScene", &LoadingScreen::CallToNextScene);
 }
 
-void LoadingHandeler_Kiv::start() {
+void LoadingScreen::start() {
   AssignAdIds_Kiv::instance->HideBanner();
   slider->set_fill_amount(0);
   progress = 0;
@@ -37,7 +37,7 @@ void LoadingHandeler_Kiv::start() {
   start_routine(loading(), "loading");
 }
 
-engine::Routine<> LoadingHandeler_Kiv::loading() {
+engine::Routine<> LoadingScreen::loading() {
   sceneToLoad = sceneUnloking == static_cast<int>(SceneUnlocking::FromSceneIndex)
                     ? engine::SceneManager::load_scene_async(sceneIndex)
                     : engine::SceneManager::load_scene_async(sceneName);
@@ -64,14 +64,14 @@ engine::Routine<> LoadingHandeler_Kiv::loading() {
   CallToNextScene();
 }
 
-void LoadingHandeler_Kiv::LoadNextScene() {
+void LoadingScreen::LoadNextScene() {
   if (AssignAdIds_Kiv::instance->banners_wanted()) AssignAdIds_Kiv::instance->ShowBanner();
   start_routine(clean_up(), "clean_up");
 }
 
-void LoadingHandeler_Kiv::CallToNextScene() { LoadNextScene(); }
+void LoadingScreen::CallToNextScene() { LoadNextScene(); }
 
-engine::Routine<> LoadingHandeler_Kiv::clean_up() {
+engine::Routine<> LoadingScreen::clean_up() {
   // Memory is reclaimed as objects go; nothing to collect by hand before the target activates.
   if (sceneToLoad) sceneToLoad->allow_scene_activation = true;
   auto release = engine::SceneManager::unload_unused_assets();

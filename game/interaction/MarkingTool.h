@@ -1,6 +1,7 @@
 #pragma once
 // A stamp-like tool: it jumps to each press and leaves a copy of `mask` when the press lands
 // strictly inside the object "rct1".
+// Scenes name it "Drag2".
 
 #include <glm/vec3.hpp>
 
@@ -10,7 +11,7 @@
 
 namespace game {
 
-class Drag2 : public engine::Behaviour {
+class MarkingTool : public engine::Behaviour {
  public:
   glm::vec3 offset{0.f};
   engine::Event<> ActionDownEvent;
@@ -18,7 +19,7 @@ class Drag2 : public engine::Behaviour {
   engine::Event<> ActionUpEvent;
   engine::Ref<engine::SceneObject> mask;  // template of the mark
 
-  static void reflect(engine::TypeBuilder<Drag2>& t);
+  static void reflect(engine::TypeBuilder<MarkingTool>& t);
   void start() override;
   void on_mouse_down() override;
   void on_mouse_up() override;

@@ -1,4 +1,4 @@
-#include "game/interaction/Room3SafeCol.h"
+#include "game/interaction/KeepInsideZone.h"
 
 #include "engine/physics/Rigidbody2D.h"
 
@@ -8,16 +8,16 @@ namespace {
 constexpr glm::vec3 kept_scale{0.7f, 0.7f, 0.7f};
 }
 
-void Room3SafeCol::reflect(engine::TypeBuilder<Room3SafeCol>& t) {
-  t.field("room3SafeParent", &Room3SafeCol::room3SafeParent);
+void KeepInsideZone::reflect(engine::TypeBuilder<KeepInsideZone>& t) {
+  t.field("room3SafeParent", &KeepInsideZone::room3SafeParent);
 }
 
-void Room3SafeCol::place(engine::SceneObject& other) const {
+void KeepInsideZone::place(engine::SceneObject& other) const {
   if (object().name() == "ovenCollider") other.transform().set_as_first_sibling();
   else other.transform().set_as_last_sibling();
 }
 
-void Room3SafeCol::on_collision_enter_2d(const engine::Collision2D& c) {
+void KeepInsideZone::on_collision_enter_2d(const engine::Collision2D& c) {
   engine::SceneObject* other = c.object.get();
   if (!other) return;
   c.collider->set_trigger(true);
@@ -29,14 +29,14 @@ void Room3SafeCol::on_collision_enter_2d(const engine::Collision2D& c) {
   place(*other);
 }
 
-void Room3SafeCol::on_collision_stay_2d(const engine::Collision2D& c) {
+void KeepInsideZone::on_collision_stay_2d(const engine::Collision2D& c) {
   engine::SceneObject* other = c.object.get();
   if (!other) return;
   place(*other);
   other->transform().set_local_scale(kept_scale);
 }
 
-void Room3SafeCol::on_collision_exit_2d(const engine::Collision2D& c) {
+void KeepInsideZone::on_collision_exit_2d(const engine::Collision2D& c) {
   engine::SceneObject* other = c.object.get();
   engine::Collider2D* collider = c.collider.get();
   if (!other || !collider) return;

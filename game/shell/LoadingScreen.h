@@ -1,6 +1,7 @@
 #pragma once
 // A loading scene: loads its target with activation held while a bar fills, then offers a
 // tap-to-continue prompt and lets the target replace it (on a tap, or by itself after 10 s).
+// Scenes name it "LoadingHandeler_Kiv".
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ namespace game {
 
 enum class SceneUnlocking { FromSceneString = 0, FromSceneIndex = 1 };
 
-class LoadingHandeler_Kiv : public engine::Behaviour {
+class LoadingScreen : public engine::Behaviour {
  public:
   int sceneUnloking = static_cast<int>(SceneUnlocking::FromSceneIndex);
   int sceneIndex = 0;
@@ -31,7 +32,7 @@ class LoadingHandeler_Kiv : public engine::Behaviour {
   std::shared_ptr<engine::AsyncOperation> sceneToLoad;
   float progress = 0;
 
-  static void reflect(engine::TypeBuilder<LoadingHandeler_Kiv>& t);
+  static void reflect(engine::TypeBuilder<LoadingScreen>& t);
   void start() override;
 
   void LoadNextScene();

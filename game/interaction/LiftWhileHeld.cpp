@@ -1,4 +1,4 @@
-#include "game/interaction/Draging.h"
+#include "game/interaction/LiftWhileHeld.h"
 
 #include <stdexcept>
 
@@ -34,22 +34,22 @@ void set_shown(const engine::Ref<engine::SceneObject>& o, bool shown) {
 
 }  // namespace
 
-void Draging::reflect(engine::TypeBuilder<Draging>& t) {
-  t.field("moveAway", &Draging::moveAway)
-      .field("clickOff", &Draging::clickOff)
-      .field("clickOn", &Draging::clickOn)
-      .field("spriteToChange", &Draging::spriteToChange)
-      .field("changeSorting", &Draging::changeSorting)
-      .field("sortingLayer", &Draging::sortingLayer);
+void LiftWhileHeld::reflect(engine::TypeBuilder<LiftWhileHeld>& t) {
+  t.field("moveAway", &LiftWhileHeld::moveAway)
+      .field("clickOff", &LiftWhileHeld::clickOff)
+      .field("clickOn", &LiftWhileHeld::clickOn)
+      .field("spriteToChange", &LiftWhileHeld::spriteToChange)
+      .field("changeSorting", &LiftWhileHeld::changeSorting)
+      .field("sortingLayer", &LiftWhileHeld::sortingLayer);
 }
 
-void Draging::on_loaded() {
+void LiftWhileHeld::on_loaded() {
   if (!spriteToChange.empty() && spriteToChange.size() != 2)
     throw std::invalid_argument("spriteToChange needs no sprite or two (released, held), not " +
                                 std::to_string(spriteToChange.size()));
 }
 
-void Draging::update() {
+void LiftWhileHeld::update() {
   if (engine::Input::touch_count() == 0) return;
   const engine::TouchPhase phase = Utility::getTouched_Phase2D(0);
   if (phase == engine::TouchPhase::began && Utility::isClicked_2D(object().get_component<engine::BoxCollider2D>()))
@@ -62,7 +62,7 @@ void Draging::update() {
   if ((phase == engine::TouchPhase::ended || phase == engine::TouchPhase::canceled) && check) let_go();
 }
 
-void Draging::grab() {
+void LiftWhileHeld::grab() {
   const glm::vec2 t = Utility::getPositionVector2();
   const glm::vec3 p = transform().position();
   offset = {p.x - t.x, p.y + moveAway - t.y};
@@ -77,7 +77,7 @@ void Draging::grab() {
   if (!spriteToChange.empty()) show_sprite(object(), spriteToChange[1]);
 }
 
-void Draging::let_go() {
+void LiftWhileHeld::let_go() {
   check = false;
   transform().set_position(Initial_posoition);
   if (!spriteToChange.empty()) show_sprite(object(), spriteToChange[0]);
