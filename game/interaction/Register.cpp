@@ -7,8 +7,8 @@
 #include "game/interaction/Clock.h"
 #include "game/interaction/Coffee.h"
 #include "game/interaction/Collision.h"
-#include "game/interaction/Drag.h"
-#include "game/interaction/Drag1.h"
+#include "game/interaction/FreeDrag.h"
+#include "game/interaction/SideDrag.h"
 #include "game/interaction/Drag_Item.h"
 #include "game/interaction/DragAndDrop.h"
 #include "game/interaction/Dust.h"
@@ -32,8 +32,8 @@ void register_types() {
   engine::register_type<DragAndDrop>("DragAndDrop");
   engine::register_type<Utility>("Utility");
   engine::register_type<PressSound>("PressSound");
-  engine::register_type<Drag>("Drag");
-  engine::register_type<Drag1>("Drag1");
+  engine::register_type<FreeDrag>("Drag");
+  engine::register_type<SideDrag>("Drag1");
   engine::register_type<MarkingTool>("Drag2");
   engine::register_type<LiftWhileHeld>("Draging");
   engine::register_type<Drag_Item>("Drag_Item");

@@ -35,7 +35,7 @@ class DragPropsTest : public ::testing::Test {
   }
 };
 
-TEST_F(DragPropsTest, DragFollowsTheFingerFreelyAndDrag1OnlySideways) {
+TEST_F(DragPropsTest, FreeDragFollowsTheFingerAndSideDragOnlySideways) {
   struct Case {
     const char* name;
     bool follows_height;
@@ -55,7 +55,7 @@ TEST_F(DragPropsTest, DragFollowsTheFingerFreelyAndDrag1OnlySideways) {
   }
 }
 
-TEST_F(DragPropsTest, Drag2JumpsToEachTapAndMarksOnlyStrictlyInsideRct1) {
+TEST_F(DragPropsTest, MarkingToolJumpsToEachTapAndMarksOnlyStrictlyInsideRct1) {
   struct Tap {
     glm::vec2 world;
     int marks_after;
@@ -69,7 +69,7 @@ TEST_F(DragPropsTest, Drag2JumpsToEachTapAndMarksOnlyStrictlyInsideRct1) {
   }
 }
 
-TEST_F(DragPropsTest, DragingHoldsThePropAboveTheFingerAndSpringsBackWhereverTheFingerLeaves) {
+TEST_F(DragPropsTest, LiftWhileHeldHoldsThePropAboveTheFingerAndSpringsBackWhereverTheFingerLeaves) {
   SceneObject* lifter = h.find("Lifter");
   auto& look = lifter->get<engine::ui::SpriteRenderer>();
   const auto& draging = lifter->get<game::LiftWhileHeld>();
@@ -101,7 +101,7 @@ TEST_F(DragPropsTest, DragingHoldsThePropAboveTheFingerAndSpringsBackWhereverThe
   EXPECT_EQ(lifter->transform().position(), start);
 }
 
-TEST_F(DragPropsTest, DragingRejectsALookListThatIsNotAPair) {
+TEST_F(DragPropsTest, LiftWhileHeldRejectsALookListThatIsNotAPair) {
   const auto r = engine::SceneLoader::build_text(
       R"([{"id": "p", "components": [{"type": "Draging", "spriteToChange": ["art/props/book_open.svg"]}]}])", "one look");
   ASSERT_EQ(r.problems.size(), 1u);
