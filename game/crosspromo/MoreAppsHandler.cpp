@@ -7,7 +7,6 @@
 #include "game/crosspromo/ItemLoader.h"
 #include "game/crosspromo/MoreAppsScrollController.h"
 #include "game/crosspromo/PromoLinks.h"
-#include "game/crosspromo/PromoStart.h"
 #include "game/crosspromo/Utils.h"
 
 namespace game {
@@ -18,18 +17,15 @@ using Mirelo::MoreAppsPage::MoreAppsScrollController;
 bool MoreAppsHandler::_updatesChecked = false;
 
 void MoreAppsHandler::reflect(engine::TypeBuilder<MoreAppsHandler>& t) {
-  t.field("SplashLoadCrossPromotion", &MoreAppsHandler::SplashLoadCrossPromotion)
-      .field("logOn", &MoreAppsHandler::logOn)
-      .field("_moreAppsBtn", &MoreAppsHandler::_moreAppsBtn);
+  reflect_switches(t);
+  t.field("_moreAppsBtn", &MoreAppsHandler::_moreAppsBtn);
 }
 
 void MoreAppsHandler::start() {
-  refresh_.loader = SplashLoadCrossPromotion;
-  refresh_.logOn = logOn;
+  take_switches();
   refresh_.configFileUrl.clear();
   loadStaticItems();
-  crosspromo::start_refresh(refresh_, *this, [this] { checkForUpdates(); }, [this](bool force) { return updateUI(force); },
-                            false);
+  begin_refresh(false);
 }
 
 void MoreAppsHandler::loadStaticItems() {
@@ -41,18 +37,6 @@ void MoreAppsHandler::loadStaticItems() {
     for (const auto& e : loader->AndroidApps)
       if (e.AppId != own) page->AddItem(ItemContainer{e.AppIcon, e.AppName, getBtnAction(e.AppId)});
   engine::destroy(loader, 0.1f);
-}
-
-void MoreAppsHandler::loadConfig() { refresh_.loadConfig(); }
-
-void MoreAppsHandler::checkForUpdates() {
-  _updatesChecked = true;
-  start_routine(refresh_.DownloadJsonDescriptor([this](bool force) { return updateUI(force); }), "DownloadJsonDescriptor");
-}
-
-engine::Routine<> MoreAppsHandler::updateMoreAppsPage(std::string text) {
-  crosspromo::PromoRefresh::UpdateUi redraw = [this](bool force) { return updateUI(force); };
-  co_await refresh_.descriptor_update(std::move(text), redraw);
 }
 
 engine::Routine<> MoreAppsHandler::updateUI(bool forceReplace) {
@@ -84,7 +68,5 @@ engine::Routine<> MoreAppsHandler::updateUI(bool forceReplace) {
   }
   if (!SplashLoadCrossPromotion && !forceReplace && !_updatesChecked) checkForUpdates();
 }
-
-std::function<void()> MoreAppsHandler::getBtnAction(const std::string& app_id) { return crosspromo::store_action(app_id); }
 
 }  // namespace game

@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Registry.h"
-#include "game/crosspromo/PromoRefresh.h"
+#include "game/crosspromo/PicturePromo.h"
 
 namespace engine::ui {
 class Button;
@@ -13,33 +12,21 @@ class Button;
 
 namespace game {
 
-class MoreAppsHandler : public engine::Behaviour {
+class MoreAppsHandler : public PicturePromo {
  public:
   using MoreAppsDescriptor = crosspromo::CrossPromoDescriptor;
-  using AppItem = crosspromo::AppItem;
 
-  MoreAppsHandler() : refresh_(crosspromo::more_apps_profile) {}
+  MoreAppsHandler() : PicturePromo(crosspromo::more_apps_profile, _updatesChecked) {}
 
-  bool SplashLoadCrossPromotion = false;
-  bool logOn = false;
   engine::Ref<engine::ui::Button> _moreAppsBtn;
   static bool _updatesChecked;
 
   static void reflect(engine::TypeBuilder<MoreAppsHandler>& t);
   void start() override;
 
-  const std::string& configFileUrl() const { return refresh_.configFileUrl; }
-  const std::optional<MoreAppsDescriptor>& _currentDesc() const { return refresh_._currentDesc; }
-
   void loadStaticItems();
-  void loadConfig();
-  void checkForUpdates();
-  engine::Routine<> updateMoreAppsPage(std::string text);
-  engine::Routine<> updateUI(bool forceReplace);
-  std::function<void()> getBtnAction(const std::string& app_id);
-
- private:
-  crosspromo::PromoRefresh refresh_;
+  engine::Routine<> updateMoreAppsPage(std::string text) { return apply_descriptor(std::move(text)); }
+  engine::Routine<> updateUI(bool forceReplace) override;
 };
 
 }  // namespace game

@@ -4,45 +4,20 @@
 
 #include <string>
 
-#include "engine/core/Registry.h"
-#include "game/crosspromo/PromoRefresh.h"
-
-namespace engine::ui {
-class Button;
-class Image;
-}  // namespace engine::ui
+#include "game/crosspromo/SingleAppPromo.h"
 
 namespace game {
 
-class NativeAdsHandler : public engine::Behaviour {
+class NativeAdsHandler : public SingleAppPromo {
  public:
-  using CrossPromoDescriptor = crosspromo::CrossPromoDescriptor;
-  using AppItem = crosspromo::AppItem;
+  NativeAdsHandler();
 
-  NativeAdsHandler() : refresh_(crosspromo::native_ads_profile) {}
-
-  bool SplashLoadCrossPromotion = false;
-  bool logOn = false;
-  engine::Ref<engine::ui::Image> PromoImage;
-  engine::Ref<engine::ui::Button> PlayBtn;
   static bool _updatesChecked;
-  int randomNumberofApps = 0;
-  std::string id;
 
   static void reflect(engine::TypeBuilder<NativeAdsHandler>& t);
-  void start() override;
 
-  const std::optional<CrossPromoDescriptor>& _currentDesc() const { return refresh_._currentDesc; }
-
-  void loadConfig();
-  void checkForUpdates();
-  engine::Routine<> updateNativeAds(std::string text);
-  engine::Routine<> updateUI(bool forceReplace);
-  std::function<void()> getBtnAction(const std::string& app_id);
-
- private:
-  void show_random_app();
-  crosspromo::PromoRefresh refresh_;
+  engine::Routine<> updateNativeAds(std::string text) { return apply_descriptor(std::move(text)); }
+  engine::Routine<> updateUI(bool forceReplace) override;
 };
 
 }  // namespace game

@@ -4,47 +4,22 @@
 
 #include <string>
 
-#include "engine/core/Registry.h"
-#include "game/crosspromo/PromoRefresh.h"
-
-namespace engine::ui {
-class Button;
-class Image;
-}  // namespace engine::ui
+#include "game/crosspromo/SingleAppPromo.h"
 
 namespace game {
 
-class SelfCrossPromotionHandler : public engine::Behaviour {
+class SelfCrossPromotionHandler : public SingleAppPromo {
  public:
-  using CrossPromoDescriptor = crosspromo::CrossPromoDescriptor;
-  using AppItem = crosspromo::AppItem;
+  SelfCrossPromotionHandler();
 
-  SelfCrossPromotionHandler() : refresh_(crosspromo::self_promo_profile) {}
-
-  bool SplashLoadCrossPromotion = false;
-  bool logOn = false;
-  engine::Ref<engine::ui::Image> PromoImage;
-  engine::Ref<engine::ui::Button> PlayBtn;
   engine::Ref<engine::ui::Button> OkBtn;
   engine::Ref<engine::SceneObject> PromoWindow;
   static bool _updatesChecked;
-  int randomNumberofApps = 0;
-  std::string id;
 
   static void reflect(engine::TypeBuilder<SelfCrossPromotionHandler>& t);
-  void start() override;
 
-  const std::string& configFileUrl() const { return refresh_.configFileUrl; }
-  const std::optional<CrossPromoDescriptor>& _currentDesc() const { return refresh_._currentDesc; }
-
-  void loadConfig();
-  void checkForUpdates();
-  engine::Routine<> updateMoreAppsPage(std::string text);
-  engine::Routine<> updateUI(bool forceReplace);
-  std::function<void()> getBtnAction(const std::string& app_id);
-
- private:
-  crosspromo::PromoRefresh refresh_;
+  engine::Routine<> updateMoreAppsPage(std::string text) { return apply_descriptor(std::move(text)); }
+  engine::Routine<> updateUI(bool forceReplace) override;
 };
 
 }  // namespace game
