@@ -5,10 +5,10 @@
 #include "game/ads/ads_sequence.h"
 #include "game/ads/AdsCaller_Kiv.h"
 #include "game/ads/AppLovinAdapter.h"
+#include "game/ads/AppLovinTestScreen.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
 #include "game/ads/IntitializeAdmobAds_Kiv.h"
-#include "game/ads/MainMenu_Kiv.h"
 #include "game/ads/RewardedVideoConfirmationPopup_Kiv.h"
 #include "game/ads/RewardMessagePicture.h"
 #include "game/ads/RewardVideoAdCaller_Kiv.h"
@@ -26,7 +26,7 @@ void register_types() {
   engine::register_type<WatchRewardedVideoAd_Kiv>("WatchRewardedVideoAd_Kiv");
   engine::register_type<InterstitialBasedItemsUnlocking_Kiv>("InterstitialBasedItemsUnlocking_Kiv");
   engine::register_type<AppLovinAdapter>("IntiizeLovin_Kiv");
-  engine::register_type<MainMenu_Kiv>("MainMenu_Kiv");
+  engine::register_type<AppLovinTestScreen>("MainMenu_Kiv");
   engine::register_type<SendAnalyticsDetails>("SendAnalyticsDetails");
   engine::register_type<RewardVideoAdCaller_Kiv>("RewardVideoAdCaller_Kiv");
   engine::register_type<RewardedVideoConfirmationPopup_Kiv>("RewardedVideoConfirmationPopup_Kiv");

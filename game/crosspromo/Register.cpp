@@ -1,19 +1,19 @@
 #include "game/crosspromo/Register.h"
 
-#include "game/crosspromo/GifCrossPromotionHandler_Kiv.h"
 #include "game/crosspromo/ItemLoader.h"
 #include "game/crosspromo/ItemView.h"
 #include "game/crosspromo/MoreAppsHandler.h"
 #include "game/crosspromo/MoreAppsScrollController.h"
 #include "game/crosspromo/NativeAdsHandler.h"
-#include "game/crosspromo/PromoPageToggle.h"
 #include "game/crosspromo/PromoHttp.h"
+#include "game/crosspromo/PromoPageToggle.h"
 #include "game/crosspromo/SelfCrossPromotionHandler.h"
+#include "game/crosspromo/VideoPromo.h"
 
 namespace game::crosspromo {
 
 void register_types() {
-  engine::register_type<GifCrossPromotionHandler_Kiv>("GifCrossPromotionHandler_Kiv");
+  engine::register_type<VideoPromo>("GifCrossPromotionHandler_Kiv");
   engine::register_type<MoreGamesForCrossPromo_Kiv>("MoreGamesForCrossPromo_Kiv");
   engine::register_type<SelfCrossPromotionHandler>("SelfCrossPromotionHandler");
   engine::register_type<NativeAdsHandler>("NativeAdsHandler");
@@ -25,7 +25,7 @@ void register_types() {
 }
 
 void reset_class_state() {
-  GifCrossPromotionHandler_Kiv::reset_class_state();
+  VideoPromo::reset_class_state();
   SelfCrossPromotionHandler::_updatesChecked = false;
   NativeAdsHandler::_updatesChecked = false;
   MoreAppsHandler::_updatesChecked = false;

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "game/interaction/Utility.h"
+#include "game/interaction/TouchQueries.h"
 
 namespace game {
 
@@ -51,11 +51,11 @@ void LiftWhileHeld::on_loaded() {
 
 void LiftWhileHeld::update() {
   if (engine::Input::touch_count() == 0) return;
-  const engine::TouchPhase phase = Utility::getTouched_Phase2D(0);
-  if (phase == engine::TouchPhase::began && Utility::isClicked_2D(object().get_component<engine::BoxCollider2D>()))
+  const engine::TouchPhase phase = TouchQueries::getTouched_Phase2D(0);
+  if (phase == engine::TouchPhase::began && TouchQueries::isClicked_2D(object().get_component<engine::BoxCollider2D>()))
     grab();
   if (check) {
-    const glm::vec2 t = Utility::getPositionVector2();
+    const glm::vec2 t = TouchQueries::getPositionVector2();
     transform().set_position({t.x + offset.x, t.y + offset.y, transform().position().z});
   }
   // A touch the system takes away (focus lost) lets go as well, so the prop never stays lifted.
@@ -63,7 +63,7 @@ void LiftWhileHeld::update() {
 }
 
 void LiftWhileHeld::grab() {
-  const glm::vec2 t = Utility::getPositionVector2();
+  const glm::vec2 t = TouchQueries::getPositionVector2();
   const glm::vec3 p = transform().position();
   offset = {p.x - t.x, p.y + moveAway - t.y};
   check = true;

@@ -5,10 +5,10 @@
 #include "game/interaction/BlinkEffect.h"
 #include "game/interaction/Blinking.h"
 #include "game/interaction/ButtonEffect.h"
-#include "game/interaction/cloud.h"
 #include "game/interaction/CloudEffect.h"
 #include "game/interaction/CloudMovement.h"
 #include "game/interaction/DownArrowEffect.h"
+#include "game/interaction/DriftAcross.h"
 #include "game/interaction/IndicatorEffect.h"
 #include "game/interaction/LeftArrowEffect.h"
 #include "game/interaction/Lights.h"
@@ -37,7 +37,7 @@ void register_ambient_types() {
   engine::register_type<BlinkEffect>("BlinkEffect");
   engine::register_type<CloudEffect>("CloudEffect");
   engine::register_type<IndicatorEffect>("IndicatorEffect");
-  engine::register_type<cloud>("cloud");
+  engine::register_type<DriftAcross>("cloud");
   engine::register_type<MoveLeftRight>("MoveLeftRight");
   engine::register_type<CloudMovement>("CloudMovement");
   engine::register_type<Rotation>("Rotation");

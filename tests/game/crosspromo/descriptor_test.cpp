@@ -1,10 +1,10 @@
 // The descriptor format and the video promo's refresh cycle: first download, the "Version" rule,
 // and what happens to the cached videos.
 
-#include "PromoFixture.h"
-#include "game/crosspromo/GifCrossPromotionHandler_Kiv.h"
 #include "game/crosspromo/PromoDescriptor.h"
 #include "game/crosspromo/PromoFiles.h"
+#include "game/crosspromo/VideoPromo.h"
+#include "PromoFixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 namespace promo_test {
 namespace {
 
-using game::GifCrossPromotionHandler_Kiv;
+using game::VideoPromo;
 using game::crosspromo::parse_descriptor;
 
 TEST(Descriptor, ReadsVersionAndAppsAndLeavesTheRunningAppOut) {
@@ -93,12 +93,12 @@ TEST_F(VideoLoader, FirstRunStoresTheDescriptorAsDownloadedAndOneVideoPerOtherAp
                                                         {"app.green", "/green.mp4", "Green"}}));
   EXPECT_EQ(files(), (std::vector<std::string>{"Mirelo_GifData.json", "NativeGifAds_0.mp4", "NativeGifAds_1.mp4"}));
   EXPECT_EQ(server.hits("/me.mp4"), 0);
-  ASSERT_TRUE(GifCrossPromotionHandler_Kiv::videoLinks);
-  EXPECT_EQ(GifCrossPromotionHandler_Kiv::videoLinks->size(), 2u);
-  EXPECT_EQ(GifCrossPromotionHandler_Kiv::imagesList.size(), 2u);
+  ASSERT_TRUE(VideoPromo::videoLinks);
+  EXPECT_EQ(VideoPromo::videoLinks->size(), 2u);
+  EXPECT_EQ(VideoPromo::imagesList.size(), 2u);
   EXPECT_TRUE(h.log().contains(engine::log::Level::error, "List size 2"));
   EXPECT_TRUE(h.log().contains("NativeAds: First time file load"));
-  EXPECT_FALSE(GifCrossPromotionHandler_Kiv::isLooding);
+  EXPECT_FALSE(VideoPromo::isLooding);
 }
 
 TEST_F(VideoLoader, OnlyAStrictlyGreaterVersionReplacesTheCache) {
@@ -108,7 +108,7 @@ TEST_F(VideoLoader, OnlyAStrictlyGreaterVersionReplacesTheCache) {
   };
   for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
     SCOPED_TRACE(c.served);
-    game::GifCrossPromotionHandler_Kiv::reset_class_state();
+    game::VideoPromo::reset_class_state();
     engine::World::get().clear();
     h.log().clear();
     const std::string cached = descriptor(2, {{"app.red", "/red.mp4", "Red"}, {"app.green", "/green.mp4", "Green"}});
@@ -122,7 +122,7 @@ TEST_F(VideoLoader, OnlyAStrictlyGreaterVersionReplacesTheCache) {
     EXPECT_EQ(read("Mirelo_GifData.json") != cached, c.replaced);
     EXPECT_EQ(server.hits("/red.mp4") + server.hits("/green.mp4") - media_before, c.replaced ? 2 : 0);
     EXPECT_EQ(h.log().contains("NativeAds: Downloaded version is not new."), !c.replaced);
-    EXPECT_EQ(GifCrossPromotionHandler_Kiv::videoLinks->size(), 2u);
+    EXPECT_EQ(VideoPromo::videoLinks->size(), 2u);
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(VideoLoader, AnUnparsableCacheIsReplacedByTheDownload) {
 TEST_F(VideoLoader, ASlowPingUsesTheCacheAndA69MillisecondPingDownloads) {
   for (const int ms : {70, 69}) {
     SCOPED_TRACE(ms);
-    game::GifCrossPromotionHandler_Kiv::reset_class_state();
+    game::VideoPromo::reset_class_state();
     engine::World::get().clear();
     h.log().clear();
     h.pinger->reply_ms = ms;
@@ -159,7 +159,7 @@ TEST_F(VideoLoader, WithoutAnAddressTheCacheIsShownAndNothingIsAskedFor) {
   write("NativeGifAds_0.mp4", read_fixture("red_blue.mp4"));
   start_loader();
   ASSERT_TRUE(finished());
-  EXPECT_EQ(GifCrossPromotionHandler_Kiv::videoLinks->size(), 1u);
+  EXPECT_EQ(VideoPromo::videoLinks->size(), 1u);
   EXPECT_EQ(h.pinger->addresses.size(), 0u);
   EXPECT_EQ(server.total_hits(), 0);
   EXPECT_EQ(h.log().count(engine::log::Level::error), 1);  // "List size 1", the promo's own report

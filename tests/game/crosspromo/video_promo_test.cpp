@@ -9,12 +9,12 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/crosspromo/GifCrossPromotionHandler_Kiv.h"
+#include "game/crosspromo/VideoPromo.h"
 
 namespace promo_test {
 namespace {
 
-using game::GifCrossPromotionHandler_Kiv;
+using game::VideoPromo;
 
 std::string panel_json(bool with_loader) {
   return std::string(R"({"id": "cam", "name": "Main Camera", "tag": "MainCamera", "transform": {"pos": [0, 0, -10]},
@@ -122,9 +122,9 @@ TEST_F(VideoPanel, EveryThirtySecondsAnAppIsChosenWithItsOwnTitleAndStoreLink) {
 TEST_F(VideoPanel, DisablingAPanelEmptiesTheSharedVideoList) {
   loaded_panel();
   run_for(0.6);
-  ASSERT_FALSE(GifCrossPromotionHandler_Kiv::videoLinks->empty());
+  ASSERT_FALSE(VideoPromo::videoLinks->empty());
   h.find("PromoPanel")->set_active(false);
-  EXPECT_TRUE(GifCrossPromotionHandler_Kiv::videoLinks->empty());
+  EXPECT_TRUE(VideoPromo::videoLinks->empty());
 }
 
 }  // namespace

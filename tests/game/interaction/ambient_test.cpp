@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "GameHarness.h"
 #include "engine/core/Children.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "game/interaction/DriftAcross.h"
 #include "game/interaction/MoveLeftRight.h"
 #include "game/interaction/RotateItem.h"
-#include "game/interaction/cloud.h"
+#include "GameHarness.h"
 
 namespace {
 
@@ -66,14 +66,14 @@ TEST_F(Ambient, ACarTappedTwiceDrivesOffAndStopsWithItsWheels) {
   EXPECT_FALSE(wheel_turning(0));
 
   h.tap("Car1");
-  EXPECT_EQ(car->get<game::cloud>().xValue, -4);  // "Car1" drives to the left
+  EXPECT_EQ(car->get<game::DriftAcross>().xValue, -4);  // "Car1" drives to the left
   EXPECT_TRUE(wheel_turning(0) && wheel_turning(1));
   h.frames(30);
   EXPECT_NEAR(car->transform().position().x, x0 - 4.f * 32 / 60.f, 0.15f);
   EXPECT_NE(engine::child_at(*car, 0).transform().local_euler_angles().z, wheel0);
 
   h.tap("Car1");
-  EXPECT_EQ(car->get<game::cloud>().xValue, 0);
+  EXPECT_EQ(car->get<game::DriftAcross>().xValue, 0);
   EXPECT_FALSE(wheel_turning(0) || wheel_turning(1));
   const float stopped = car->transform().position().x;
   const float wheel_stopped = engine::child_at(*car, 1).transform().local_euler_angles().z;
@@ -83,8 +83,8 @@ TEST_F(Ambient, ACarTappedTwiceDrivesOffAndStopsWithItsWheels) {
 
   // A cloud ignores presses and comes back from the left edge once it drifts off the right.
   engine::SceneObject* cl = h.find("Cloud");
-  cl->get<game::cloud>().on_mouse_down();
-  EXPECT_EQ(cl->get<game::cloud>().xValue, 1);
+  cl->get<game::DriftAcross>().on_mouse_down();
+  EXPECT_EQ(cl->get<game::DriftAcross>().xValue, 1);
   cl->transform().set_position({9.9f, cl->transform().position().y, 0});
   h.frames(60);
   EXPECT_LT(cl->transform().position().x, -9.f);

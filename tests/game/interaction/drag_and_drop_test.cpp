@@ -4,7 +4,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "RoomFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -13,7 +12,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
-#include "game/interaction/Utility.h"
+#include "game/interaction/TouchQueries.h"
+#include "RoomFixture.h"
 
 namespace interaction_test {
 namespace {
@@ -253,24 +253,24 @@ TEST_F(DragAndDropTest, TouchQueriesAnswerForOneFingerAndKeepTheLastSingleFinger
   };
   finger(InputEvent::Type::pointer_down, 7, screen({0, 0}));
   h.frame();
-  EXPECT_TRUE(game::Utility::isClicked_2D(&box->get<engine::BoxCollider2D>()));
-  EXPECT_TRUE(game::Utility::status);
-  const glm::vec2 one = game::Utility::getPositionVector2();
+  EXPECT_TRUE(game::TouchQueries::isClicked_2D(&box->get<engine::BoxCollider2D>()));
+  EXPECT_TRUE(game::TouchQueries::status);
+  const glm::vec2 one = game::TouchQueries::getPositionVector2();
   EXPECT_NEAR(one.x, 0.f, 1e-4f);
   EXPECT_NEAR(one.y, 0.f, 1e-4f);
   finger(InputEvent::Type::pointer_move, 7, screen({108, 54}));
   h.frame();
-  EXPECT_FALSE(game::Utility::isClicked_2D(&box->get<engine::BoxCollider2D>()));  // not its first frame
-  EXPECT_EQ(game::Utility::getTouched_Phase2D(0), engine::TouchPhase::moved);
-  EXPECT_NEAR(game::Utility::getPositionVector2().x, 1.f, 1e-4f);
+  EXPECT_FALSE(game::TouchQueries::isClicked_2D(&box->get<engine::BoxCollider2D>()));  // not its first frame
+  EXPECT_EQ(game::TouchQueries::getTouched_Phase2D(0), engine::TouchPhase::moved);
+  EXPECT_NEAR(game::TouchQueries::getPositionVector2().x, 1.f, 1e-4f);
 
   finger(InputEvent::Type::pointer_down, 8, screen({-500, -300}));
   finger(InputEvent::Type::pointer_move, 7, screen({400, 300}));
   h.frame();
-  EXPECT_FALSE(game::Utility::isTouched());
-  EXPECT_NEAR(game::Utility::getPositionVector2().x, 1.f, 1e-4f);  // two fingers: the last single-finger point
-  EXPECT_NEAR(game::Utility::getPositionVector2().y, 0.5f, 1e-4f);
-  EXPECT_EQ(game::Utility::getCollider2DFromOverlapArea(box->get<engine::BoxCollider2D>(), -1),
+  EXPECT_FALSE(game::TouchQueries::isTouched());
+  EXPECT_NEAR(game::TouchQueries::getPositionVector2().x, 1.f, 1e-4f);  // two fingers: the last single-finger point
+  EXPECT_NEAR(game::TouchQueries::getPositionVector2().y, 0.5f, 1e-4f);
+  EXPECT_EQ(game::TouchQueries::getCollider2DFromOverlapArea(box->get<engine::BoxCollider2D>(), -1),
             &box->get<engine::BoxCollider2D>());
 }
 

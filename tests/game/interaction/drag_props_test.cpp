@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "game/interaction/Drag_Item.h"
 #include "game/interaction/LiftWhileHeld.h"
+#include "game/interaction/SwipeOutCopy.h"
 #include "RoomFixture.h"
 
 namespace interaction_test {

@@ -10,15 +10,15 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
-#include "game/interaction/BarbiQ.h"
+#include "game/interaction/AnimateOnTouch.h"
+#include "game/interaction/Barbecue.h"
 #include "game/interaction/Cart.h"
 #include "game/interaction/Clock.h"
 #include "game/interaction/Coffee.h"
-#include "game/interaction/Collision.h"
 #include "game/interaction/DustBrush.h"
 #include "game/interaction/Hair.h"
 #include "game/interaction/KeepInsideZone.h"
-#include "game/interaction/Needle.h"
+#include "game/interaction/RestingPlace.h"
 #include "game/panel/characterbg_script.h"
 #include "RoomFixture.h"
 
@@ -226,7 +226,7 @@ TEST_F(ReactionsTest, TheBarbecueSmokesWhileAnyFoodLiesOnIt) {
   SceneObject* cake = item("Cake", {560, -150}, {100, 60}, "food");
   EXPECT_FALSE(smoke);
   h.advance(1.0);
-  auto& bbq = grill->get<game::BarbiQ>();
+  auto& bbq = grill->get<game::Barbecue>();
   EXPECT_EQ(bbq.counter, 2);
   EXPECT_TRUE(h.find("Smoke"));
   carry(sausage, {-300, 0});
@@ -334,9 +334,9 @@ TEST_F(ReactionsTest, ToolsShowOrSweepAwayWhatTheyArePassedOver) {
 }
 
 TEST_F(ReactionsTest, ARestingPlaceStopsWhatFallsIntoItAndANeedlePlaysItsAnimationOnContact) {
-  prop<game::Collision>(props(), "Rest", {-400, 0}, {300, 100}, true);
+  prop<game::RestingPlace>(props(), "Rest", {-400, 0}, {300, 100}, true);
   SceneObject* falling = item("Falling", {-400, 250});
-  auto& needle = prop<game::Needle>(props(), "Needle", {400, -200}, {300, 40}, false);
+  auto& needle = prop<game::AnimateOnTouch>(props(), "Needle", {400, -200}, {300, 40}, false);
   SceneObject::create("Base", &needle.object());
   auto& pulse = SceneObject::create("Pulse", &needle.object())->add_component<engine::Animation>();
   pulse.play_automatically = false;

@@ -1,5 +1,6 @@
 #pragma once
 // A prop that plays the animation on its child 1 whenever something touches it.
+// Scenes name it "Needle".
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -7,7 +8,7 @@
 
 namespace game {
 
-class Needle : public engine::Behaviour {
+class AnimateOnTouch : public engine::Behaviour {
  public:
   void on_collision_enter_2d(const engine::Collision2D& c) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // A resting place: whatever touches it stops falling.
+// Scenes name it "Collision".
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -7,7 +8,7 @@
 
 namespace game {
 
-class Collision : public engine::Behaviour {
+class RestingPlace : public engine::Behaviour {
  public:
   void on_trigger_enter_2d(engine::Collider2D& other) override { stop(other.object()); }
   void on_collision_enter_2d(const engine::Collision2D& c) override;

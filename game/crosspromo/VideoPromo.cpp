@@ -1,4 +1,4 @@
-#include "game/crosspromo/GifCrossPromotionHandler_Kiv.h"
+#include "game/crosspromo/VideoPromo.h"
 
 #include <fmt/format.h>
 
@@ -23,10 +23,10 @@ namespace game {
 
 using Mirelo::SelfCrossPromo::GifCrossPromotionUtils_Kiv;
 
-std::vector<GifImagesList> GifCrossPromotionHandler_Kiv::imagesList;
-std::optional<std::vector<std::string>> GifCrossPromotionHandler_Kiv::videoLinks;
-bool GifCrossPromotionHandler_Kiv::isLooding = false;
-std::vector<GifImagesList> GifCrossPromotionHandler_Kiv::videoApps;
+std::vector<GifImagesList> VideoPromo::imagesList;
+std::optional<std::vector<std::string>> VideoPromo::videoLinks;
+bool VideoPromo::isLooding = false;
+std::vector<GifImagesList> VideoPromo::videoApps;
 
 namespace {
 constexpr int fast_ping_ms = 69;  // at most this round trip counts as a network worth downloading over
@@ -39,33 +39,33 @@ std::string video_check(const std::filesystem::path& written) {
 }
 
 void add_video(std::string path, const crosspromo::AppItem& app) {
-  if (!GifCrossPromotionHandler_Kiv::videoLinks) GifCrossPromotionHandler_Kiv::videoLinks.emplace();
-  GifCrossPromotionHandler_Kiv::videoLinks->push_back(std::move(path));
-  GifCrossPromotionHandler_Kiv::videoApps.emplace_back(app.Id, app.AppTitle);
+  if (!VideoPromo::videoLinks) VideoPromo::videoLinks.emplace();
+  VideoPromo::videoLinks->push_back(std::move(path));
+  VideoPromo::videoApps.emplace_back(app.Id, app.AppTitle);
 }
 }  // namespace
 
-void GifCrossPromotionHandler_Kiv::reflect(engine::TypeBuilder<GifCrossPromotionHandler_Kiv>& t) {
-  t.field("SplashLoadCrossPromotion", &GifCrossPromotionHandler_Kiv::SplashLoadCrossPromotion)
-      .field("logOn", &GifCrossPromotionHandler_Kiv::logOn)
-      .field("PromoImage", &GifCrossPromotionHandler_Kiv::PromoImage)
-      .field("PlayBtn", &GifCrossPromotionHandler_Kiv::PlayBtn)
-      .field("iconSprite", &GifCrossPromotionHandler_Kiv::iconSprite)
-      .field("gameName", &GifCrossPromotionHandler_Kiv::gameName)
-      .field("accountNameText", &GifCrossPromotionHandler_Kiv::accountNameText)
-      .field("videoPlayer", &GifCrossPromotionHandler_Kiv::videoPlayer)
-      .op("LoadGifImagesInList", &GifCrossPromotionHandler_Kiv::LoadGifImagesInList)
-      .op("PlayMoreGamesVideo", &GifCrossPromotionHandler_Kiv::PlayMoreGamesVideo);
+void VideoPromo::reflect(engine::TypeBuilder<VideoPromo>& t) {
+  t.field("SplashLoadCrossPromotion", &VideoPromo::SplashLoadCrossPromotion)
+      .field("logOn", &VideoPromo::logOn)
+      .field("PromoImage", &VideoPromo::PromoImage)
+      .field("PlayBtn", &VideoPromo::PlayBtn)
+      .field("iconSprite", &VideoPromo::iconSprite)
+      .field("gameName", &VideoPromo::gameName)
+      .field("accountNameText", &VideoPromo::accountNameText)
+      .field("videoPlayer", &VideoPromo::videoPlayer)
+      .op("LoadGifImagesInList", &VideoPromo::LoadGifImagesInList)
+      .op("PlayMoreGamesVideo", &VideoPromo::PlayMoreGamesVideo);
 }
 
-void GifCrossPromotionHandler_Kiv::reset_class_state() {
+void VideoPromo::reset_class_state() {
   imagesList.clear();
   videoLinks.reset();
   videoApps.clear();
   isLooding = false;
 }
 
-void GifCrossPromotionHandler_Kiv::start() {
+void VideoPromo::start() {
   persistancePath = crosspromo::data_folder().string();
   if (SplashLoadCrossPromotion) {
     MakingThreadToLoadImages();
@@ -75,28 +75,28 @@ void GifCrossPromotionHandler_Kiv::start() {
   start_routine(updateUI(false), "updateUI");
 }
 
-void GifCrossPromotionHandler_Kiv::on_disable() {
+void VideoPromo::on_disable() {
   if (videoLinks) videoLinks->clear();
   videoApps.clear();
 }
 
-void GifCrossPromotionHandler_Kiv::MakingThreadToLoadImages() {
+void VideoPromo::MakingThreadToLoadImages() {
   isLooding = true;
   RunTaskAsync();
 }
 
-void GifCrossPromotionHandler_Kiv::RunTaskAsync() { StartUpdateGifFiles(); }
+void VideoPromo::RunTaskAsync() { StartUpdateGifFiles(); }
 
-void GifCrossPromotionHandler_Kiv::StartUpdateGifFiles() {
+void VideoPromo::StartUpdateGifFiles() {
   engine::log::info("Thread Started");
   loadConfig();
 }
 
-std::optional<crosspromo::CrossPromoDescriptor> GifCrossPromotionHandler_Kiv::parseResponse(const std::string& json) {
+std::optional<crosspromo::CrossPromoDescriptor> VideoPromo::parseResponse(const std::string& json) {
   return crosspromo::parse_descriptor(json, crosspromo::own_package_id(), "Gif Ads: Json parse error", false);
 }
 
-void GifCrossPromotionHandler_Kiv::loadConfig() {
+void VideoPromo::loadConfig() {
   const std::string file = GifCrossPromotionUtils_Kiv::GetSettingsFilePath(persistancePath);
   if (GifCrossPromotionUtils_Kiv::ConfigFileExists(persistancePath)) {
     if (auto text = crosspromo::read_text_file(file, crosspromo::max_descriptor_bytes)) _currentDesc = parseResponse(*text);
@@ -105,13 +105,13 @@ void GifCrossPromotionHandler_Kiv::loadConfig() {
   checkForUpdates();
 }
 
-void GifCrossPromotionHandler_Kiv::stop_loading() { isLooding = false; }
+void VideoPromo::stop_loading() { isLooding = false; }
 
-void GifCrossPromotionHandler_Kiv::begin_load_images(bool forceReplace) {
+void VideoPromo::begin_load_images(bool forceReplace) {
   start_routine(LoadImages(forceReplace), "LoadImages");
 }
 
-void GifCrossPromotionHandler_Kiv::checkForUpdates() {
+void VideoPromo::checkForUpdates() {
   // Without a descriptor address there is nothing to download: the cache (if any) is shown.
   if (!AssignAdIds_Kiv::instance || AssignAdIds_Kiv::instance->gifAdsDropboxLink.empty()) {
     engine::log::info("Gif Ads: no descriptor address is set; using the cache");
@@ -122,7 +122,7 @@ void GifCrossPromotionHandler_Kiv::checkForUpdates() {
   engine::log::error("Going To check internet");
   auto* checker = CheckInternetConnectivity_Kiv::_instance.get();
   if (crosspromo::reachable() && checker) {
-    engine::Ref<GifCrossPromotionHandler_Kiv> self(this);
+    engine::Ref<VideoPromo> self(this);
     checker->CheckInternetConnection([self](bool connection, std::shared_ptr<services::PingProbe> ping) {
       if (auto* h = self.get()) h->AfterCheckInternet(connection, ping);
     });
@@ -134,7 +134,7 @@ void GifCrossPromotionHandler_Kiv::checkForUpdates() {
   else stop_loading();
 }
 
-void GifCrossPromotionHandler_Kiv::AfterCheckInternet(bool, const std::shared_ptr<services::PingProbe>& ping) {
+void VideoPromo::AfterCheckInternet(bool, const std::shared_ptr<services::PingProbe>& ping) {
   // An unanswered ping counts as slow: there is no network worth downloading over.
   const int ms = ping ? ping->time_ms() : -1;
   if (ping && ping->done() && ms >= 0 && ms <= fast_ping_ms) {
@@ -146,7 +146,7 @@ void GifCrossPromotionHandler_Kiv::AfterCheckInternet(bool, const std::shared_pt
   else stop_loading();
 }
 
-engine::Routine<> GifCrossPromotionHandler_Kiv::DownloadJsonDescriptor() {
+engine::Routine<> VideoPromo::DownloadJsonDescriptor() {
   if (!crosspromo::reachable()) co_return;
   if (!AssignAdIds_Kiv::instance) {
     engine::log::warning("Gif Ads: no ad hub, so no descriptor address; using the cache");
@@ -167,7 +167,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::DownloadJsonDescriptor() {
   co_await updateNativeAds(req->text());
 }
 
-engine::Routine<> GifCrossPromotionHandler_Kiv::updateNativeAds(std::string responseJson) {
+engine::Routine<> VideoPromo::updateNativeAds(std::string responseJson) {
   std::optional<CrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
     engine::log::error("NativeAds: Error parsing downloaded descriptor file");
@@ -195,7 +195,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::updateNativeAds(std::string resp
   co_await LoadImages(cached);
 }
 
-engine::Routine<> GifCrossPromotionHandler_Kiv::LoadImages(bool forceReplace) {
+engine::Routine<> VideoPromo::LoadImages(bool forceReplace) {
   isLooding = false;
   imagesList.clear();
   if (!_currentDesc) {
@@ -230,7 +230,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::LoadImages(bool forceReplace) {
   engine::log::error(fmt::format("List size {}", imagesList.size()));
 }
 
-engine::Routine<bool> GifCrossPromotionHandler_Kiv::downloadImage(int index) {
+engine::Routine<bool> VideoPromo::downloadImage(int index) {
   if (!crosspromo::reachable() || !_currentDesc || index < 0 || index >= static_cast<int>(_currentDesc->Items.size()))
     co_return false;
   const AppItem app = _currentDesc->Items[static_cast<std::size_t>(index)];
@@ -255,7 +255,7 @@ engine::Routine<bool> GifCrossPromotionHandler_Kiv::downloadImage(int index) {
   co_return true;
 }
 
-engine::Routine<> GifCrossPromotionHandler_Kiv::updateUI(bool) {
+engine::Routine<> VideoPromo::updateUI(bool) {
   co_await engine::seconds(0.2);
   PlayMoreGamesVideo();
   while (!videoLinks && isLooding) co_await engine::seconds(0.2);
@@ -278,7 +278,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::updateUI(bool) {
   }
 }
 
-engine::Routine<> GifCrossPromotionHandler_Kiv::show_app(int video_index) {
+engine::Routine<> VideoPromo::show_app(int video_index) {
   // Each video is paired with its own app, whatever became of the shared list since.
   if (video_index >= static_cast<int>(videoApps.size())) {
     engine::log::warningf("Gif Ads: video {} has no app; skipped", video_index);
@@ -314,7 +314,7 @@ engine::Routine<> GifCrossPromotionHandler_Kiv::show_app(int video_index) {
   }
 }
 
-void GifCrossPromotionHandler_Kiv::PlayMoreGamesVideo() {
+void VideoPromo::PlayMoreGamesVideo() {
   AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get();
   if (!hub) {
     engine::log::warning("Gif Ads: no ad hub, so no account to show");
@@ -334,11 +334,11 @@ void GifCrossPromotionHandler_Kiv::PlayMoreGamesVideo() {
   }
 }
 
-std::function<void()> GifCrossPromotionHandler_Kiv::getBtnAction(const std::string& app_id) {
+std::function<void()> VideoPromo::getBtnAction(const std::string& app_id) {
   return crosspromo::store_action(app_id);
 }
 
-std::function<void()> GifCrossPromotionHandler_Kiv::getBtnMoreGame() {
+std::function<void()> VideoPromo::getBtnMoreGame() {
   // One action for every panel; it reads the hub's address when pressed.
   static const std::function<void()> action = [] {
     if (AssignAdIds_Kiv::instance) crosspromo::address_action(AssignAdIds_Kiv::instance->moreGames)();
@@ -346,7 +346,7 @@ std::function<void()> GifCrossPromotionHandler_Kiv::getBtnMoreGame() {
   return action;
 }
 
-void GifCrossPromotionHandler_Kiv::LoadGifImagesInList() { begin_load_images(false); }
+void VideoPromo::LoadGifImagesInList() { begin_load_images(false); }
 
 void MoreGamesForCrossPromo_Kiv::start() { object().set_active(false); }
 

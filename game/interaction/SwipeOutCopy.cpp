@@ -1,4 +1,4 @@
-#include "game/interaction/Drag_Item.h"
+#include "game/interaction/SwipeOutCopy.h"
 
 #include <glm/geometric.hpp>
 
@@ -26,39 +26,39 @@ void set_sorting(const engine::SceneObject& o, int order) {
 }
 }  // namespace
 
-void Drag_Item::reflect(engine::TypeBuilder<Drag_Item>& t) {
-  t.field("srct", &Drag_Item::srct)
-      .field("itemTemplate", &Drag_Item::itemTemplate)
-      .field("up", &Drag_Item::up)
-      .field("down", &Drag_Item::down)
-      .field("left", &Drag_Item::left)
-      .field("right", &Drag_Item::right)
-      .field("pos", &Drag_Item::pos)
-      .field("scl", &Drag_Item::scl)
-      .field("obj", &Drag_Item::obj)
-      .field("xG", &Drag_Item::xG)
-      .field("xL", &Drag_Item::xL)
-      .field("yG", &Drag_Item::yG)
-      .field("yL", &Drag_Item::yL)
-      .field("particl", &Drag_Item::particl)
-      .field("i_layer", &Drag_Item::i_layer);
+void SwipeOutCopy::reflect(engine::TypeBuilder<SwipeOutCopy>& t) {
+  t.field("srct", &SwipeOutCopy::srct)
+      .field("itemTemplate", &SwipeOutCopy::itemTemplate)
+      .field("up", &SwipeOutCopy::up)
+      .field("down", &SwipeOutCopy::down)
+      .field("left", &SwipeOutCopy::left)
+      .field("right", &SwipeOutCopy::right)
+      .field("pos", &SwipeOutCopy::pos)
+      .field("scl", &SwipeOutCopy::scl)
+      .field("obj", &SwipeOutCopy::obj)
+      .field("xG", &SwipeOutCopy::xG)
+      .field("xL", &SwipeOutCopy::xL)
+      .field("yG", &SwipeOutCopy::yG)
+      .field("yL", &SwipeOutCopy::yL)
+      .field("particl", &SwipeOutCopy::particl)
+      .field("i_layer", &SwipeOutCopy::i_layer);
 }
 
-void Drag_Item::start() {
+void SwipeOutCopy::start() {
   inst = true;
   move = nullptr;
 }
 
-void Drag_Item::on_pointer_down() {
+void SwipeOutCopy::on_pointer_down() {
   firstPressPos = engine::Input::mouse_position();
   objGen = true;
   objDrag = false;
   inst = false;
 }
 
-void Drag_Item::on_pointer_up() { srct->horizontal = true; }
+void SwipeOutCopy::on_pointer_up() { srct->horizontal = true; }
 
-void Drag_Item::update() {
+void SwipeOutCopy::update() {
   if (engine::Input::get_mouse_button(0)) {
     check_swipe();
     carry();
@@ -71,7 +71,7 @@ void Drag_Item::update() {
   }
 }
 
-void Drag_Item::check_swipe() {
+void SwipeOutCopy::check_swipe() {
   if (!objGen || objDrag) return;
   secondPressPos = engine::Input::mouse_position();
   currentSwip = secondPressPos - firstPressPos;
@@ -112,7 +112,7 @@ void Drag_Item::check_swipe() {
   move = copy;
 }
 
-void Drag_Item::carry() {
+void SwipeOutCopy::carry() {
   engine::SceneObject* copy = move.get();
   if (!copy) return;
   const glm::vec2 m = engine::Input::mouse_position();
@@ -121,7 +121,7 @@ void Drag_Item::carry() {
   srct->horizontal = false;
 }
 
-void Drag_Item::drop() {
+void SwipeOutCopy::drop() {
   engine::SceneObject* copy = move.get();
   if (!inst || !copy) return;
   const glm::vec3 at = copy->transform().position();
@@ -140,7 +140,7 @@ void Drag_Item::drop() {
   throw_away(*copy);
 }
 
-void Drag_Item::throw_away(engine::SceneObject& copy) {
+void SwipeOutCopy::throw_away(engine::SceneObject& copy) {
   auto& body = copy.add_component<engine::Rigidbody>();
   body.set_use_gravity(true);
   const glm::vec3 forward = copy.transform().rotation() * glm::vec3(0.f, 0.f, 1.f);

@@ -1,4 +1,4 @@
-#include "game/interaction/BarbiQ.h"
+#include "game/interaction/Barbecue.h"
 
 namespace game {
 
@@ -9,17 +9,17 @@ bool is_food(const engine::Collision2D& c) {
 }
 }  // namespace
 
-void BarbiQ::reflect(engine::TypeBuilder<BarbiQ>& t) {
-  t.field("counter", &BarbiQ::counter).field("BBqSmoke", &BarbiQ::BBqSmoke);
+void Barbecue::reflect(engine::TypeBuilder<Barbecue>& t) {
+  t.field("counter", &Barbecue::counter).field("BBqSmoke", &Barbecue::BBqSmoke);
 }
 
-void BarbiQ::on_collision_enter_2d(const engine::Collision2D& c) {
+void Barbecue::on_collision_enter_2d(const engine::Collision2D& c) {
   if (!is_food(c)) return;
   ++counter;
   if (counter >= 1) BBqSmoke->set_active(true);
 }
 
-void BarbiQ::on_collision_exit_2d(const engine::Collision2D& c) {
+void Barbecue::on_collision_exit_2d(const engine::Collision2D& c) {
   if (!is_food(c)) return;
   --counter;
   if (counter <= 0) BBqSmoke->set_active(false);

@@ -3,6 +3,7 @@
 // refreshes the descriptor and downloads one video per app; display instances show the maker's
 // account video first, then a randomly chosen app video every 30 s with its first frame as icon.
 // The lists are class-wide, so a loader in one scene feeds a display in another.
+// Scenes name it "GifCrossPromotionHandler_Kiv".
 
 #include <functional>
 #include <optional>
@@ -31,7 +32,7 @@ struct GifImagesList {
   std::string name;
 };
 
-class GifCrossPromotionHandler_Kiv : public engine::Behaviour {
+class VideoPromo : public engine::Behaviour {
  public:
   using CrossPromoDescriptor = crosspromo::CrossPromoDescriptor;
   using AppItem = crosspromo::AppItem;
@@ -56,7 +57,7 @@ class GifCrossPromotionHandler_Kiv : public engine::Behaviour {
   // The app of each entry of videoLinks, so a video is always shown with its own title and link.
   static std::vector<GifImagesList> videoApps;
 
-  static void reflect(engine::TypeBuilder<GifCrossPromotionHandler_Kiv>& t);
+  static void reflect(engine::TypeBuilder<VideoPromo>& t);
   static void reset_class_state();
 
   void start() override;

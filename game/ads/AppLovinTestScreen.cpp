@@ -1,4 +1,4 @@
-#include "game/ads/MainMenu_Kiv.h"
+#include "game/ads/AppLovinTestScreen.h"
 
 #include "engine/core/SceneObject.h"
 #include <charconv>
@@ -11,18 +11,18 @@
 
 namespace game {
 
-void MainMenu_Kiv::reflect(engine::TypeBuilder<MainMenu_Kiv>& t) {
-  t.field("RewardedVideoButtonTitle", &MainMenu_Kiv::RewardedVideoButtonTitle)
-      .field("StatusText", &MainMenu_Kiv::StatusText)
-      .field("IsPreloadingRewardedVideo", &MainMenu_Kiv::IsPreloadingRewardedVideo)
-      .field("SDK_KEY", &MainMenu_Kiv::SDK_KEY);
-  t.op("ShowInterstitial", &MainMenu_Kiv::ShowInterstitial)
-      .op("PreloadOrShowRewardedInterstitial", &MainMenu_Kiv::PreloadOrShowRewardedInterstitial)
-      .op("ShowBanner", &MainMenu_Kiv::ShowBanner)
-      .op("onAppLovinEventReceived", &MainMenu_Kiv::onAppLovinEventReceived);
+void AppLovinTestScreen::reflect(engine::TypeBuilder<AppLovinTestScreen>& t) {
+  t.field("RewardedVideoButtonTitle", &AppLovinTestScreen::RewardedVideoButtonTitle)
+      .field("StatusText", &AppLovinTestScreen::StatusText)
+      .field("IsPreloadingRewardedVideo", &AppLovinTestScreen::IsPreloadingRewardedVideo)
+      .field("SDK_KEY", &AppLovinTestScreen::SDK_KEY);
+  t.op("ShowInterstitial", &AppLovinTestScreen::ShowInterstitial)
+      .op("PreloadOrShowRewardedInterstitial", &AppLovinTestScreen::PreloadOrShowRewardedInterstitial)
+      .op("ShowBanner", &AppLovinTestScreen::ShowBanner)
+      .op("onAppLovinEventReceived", &AppLovinTestScreen::onAppLovinEventReceived);
 }
 
-void MainMenu_Kiv::start() {
+void AppLovinTestScreen::start() {
   const auto& overrides = engine::Config::section("MainMenu_Kiv");
   if (!overrides.empty()) engine::apply_field_overrides(*this, overrides);
   auto text_of = [](const char* name) -> engine::ui::Text* {
@@ -46,28 +46,28 @@ void MainMenu_Kiv::start() {
   started_network_ = true;
 }
 
-void MainMenu_Kiv::on_destroy() {
+void AppLovinTestScreen::on_destroy() {
   // Hand the network's events back to the game's own adapter when this screen closes.
   if (!started_network_ || !services::running()) return;
   if (auto* adapter = engine::SceneObject::find_object_of_type<AppLovinAdapter>())
     adnet::applovin().set_event_receiver(adapter->object().name());
 }
 
-void MainMenu_Kiv::set_title(const char* title) {
+void AppLovinTestScreen::set_title(const char* title) {
   if (engine::ui::Text* t = RewardedVideoButtonTitle.get()) t->set_text(title);
 }
 
-void MainMenu_Kiv::Log(std::string message) {
+void AppLovinTestScreen::Log(std::string message) {
   if (engine::ui::Text* status = StatusText.get()) status->set_text(message);
   engine::log::info(message);
 }
 
-void MainMenu_Kiv::ShowInterstitial() {
+void AppLovinTestScreen::ShowInterstitial() {
   Log("Showing interstitial ad");
   adnet::applovin().show_interstitial();
 }
 
-void MainMenu_Kiv::PreloadOrShowRewardedInterstitial() {
+void AppLovinTestScreen::PreloadOrShowRewardedInterstitial() {
   services::ads::AppLovin& lovin = adnet::applovin();
   if (lovin.is_rewarded_interstitial_ready()) {
     Log("Showing rewarded ad...");
@@ -82,12 +82,12 @@ void MainMenu_Kiv::PreloadOrShowRewardedInterstitial() {
   }
 }
 
-void MainMenu_Kiv::ShowBanner() {
+void AppLovinTestScreen::ShowBanner() {
   Log("Showing banner ad");
   adnet::applovin().show_banner(services::ads::BannerX::center, services::ads::BannerY::bottom);
 }
 
-void MainMenu_Kiv::onAppLovinEventReceived(std::string ev) {
+void AppLovinTestScreen::onAppLovinEventReceived(std::string ev) {
   Log(ev);
   if (ev.find("REWARD") != std::string::npos) {
     // "REWARDAPPROVEDINFO|<amount>|<name>": the text starts with the tag and carries two fields.

@@ -1,5 +1,6 @@
 #pragma once
 // Class-wide touch queries; each keeps its last result in a class-wide field.
+// Scenes name it "Utility".
 
 #include <glm/vec2.hpp>
 
@@ -10,7 +11,7 @@
 
 namespace game {
 
-class Utility : public engine::Behaviour {
+class TouchQueries : public engine::Behaviour {
  public:
   static bool status;                          // last result of a click test
   static engine::TouchPhase touchPhase;        // phase of the last queried touch

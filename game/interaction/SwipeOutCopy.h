@@ -1,6 +1,7 @@
 #pragma once
 // A panel item from which a swipe pulls out a copy: the copy follows the finger and, let go over
 // the target zone, takes the target's place; anywhere else it falls away and is gone 1 s later.
+// Scenes name it "Drag_Item".
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -12,7 +13,7 @@
 
 namespace game {
 
-class Drag_Item : public engine::Behaviour {
+class SwipeOutCopy : public engine::Behaviour {
  public:
   glm::vec2 firstPressPos{0.f}, secondPressPos{0.f}, currentSwip{0.f};  // screen pixels
   engine::Ref<engine::ui::ScrollRect> srct;      // the panel holding the item
@@ -27,7 +28,7 @@ class Drag_Item : public engine::Behaviour {
   engine::Ref<engine::ParticleSystem> particl;  // played when a copy lands on the target
   int i_layer = 0;                               // drawing order of a placed copy
 
-  static void reflect(engine::TypeBuilder<Drag_Item>& t);
+  static void reflect(engine::TypeBuilder<SwipeOutCopy>& t);
   void start() override;
   void update() override;
   void on_pointer_down() override;

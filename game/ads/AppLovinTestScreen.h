@@ -1,6 +1,7 @@
 #pragma once
 // A stand-alone AppLovin test screen: interstitial, rewarded interstitial and banner buttons, and a
 // status line that shows every network event.
+// Scenes name it "MainMenu_Kiv".
 
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace game {
 
-class MainMenu_Kiv : public engine::Behaviour {
+class AppLovinTestScreen : public engine::Behaviour {
  public:
   static constexpr const char* REWARDED_VIDEO_BUTTON_TITLE_PRELOAD = "Preload Rewarded Video";
   static constexpr const char* REWARDED_VIDEO_BUTTON_TITLE_LOADING = "Show Rewarded Video";
@@ -22,7 +23,7 @@ class MainMenu_Kiv : public engine::Behaviour {
   // The AppLovin key of this screen: a setting (scene value, or --config {"MainMenu_Kiv": {"SDK_KEY": ...}}).
   std::string SDK_KEY = placeholder_key;
 
-  static void reflect(engine::TypeBuilder<MainMenu_Kiv>& t);
+  static void reflect(engine::TypeBuilder<AppLovinTestScreen>& t);
   void start() override;
   void on_destroy() override;
 

@@ -1,4 +1,4 @@
-#include "game/interaction/cloud.h"
+#include "game/interaction/DriftAcross.h"
 
 #include "engine/core/Children.h"
 #include "engine/core/SceneObject.h"
@@ -16,21 +16,21 @@ void set_wheels_turning(engine::SceneObject& car, bool on) {
 }
 }  // namespace
 
-void cloud::reflect(engine::TypeBuilder<cloud>& t) {
-  t.field("xValue", &cloud::xValue).field("RepositionValue", &cloud::RepositionValue).field("isRunning", &cloud::isRunning);
+void DriftAcross::reflect(engine::TypeBuilder<DriftAcross>& t) {
+  t.field("xValue", &DriftAcross::xValue).field("RepositionValue", &DriftAcross::RepositionValue).field("isRunning", &DriftAcross::isRunning);
 }
 
-void cloud::update() {
+void DriftAcross::update() {
   const glm::vec3 along = transform().rotation() * glm::vec3(1, 0, 0);
   transform().set_position(transform().position() + along * (engine::Time::delta_time() * static_cast<float>(xValue)));
 }
 
-void cloud::on_trigger_enter_2d(engine::Collider2D& other) {
+void DriftAcross::on_trigger_enter_2d(engine::Collider2D& other) {
   if (!other.object().compare_tag("cloud")) return;
   transform().set_position({static_cast<float>(RepositionValue), transform().position().y, 0});
 }
 
-void cloud::on_mouse_down() {
+void DriftAcross::on_mouse_down() {
   if (object().name() == "Cloud") return;
   if (isRunning) {
     xValue = 0;
