@@ -3,12 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdNetworks.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 
 namespace game {
 namespace {
 using services::ads::VeltoResult;
-IntitializeAdmobAds_Kiv& admob() { return *IntitializeAdmobAds_Kiv::_instance; }
+AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
 }  // namespace
 
 void AdNetworkTestPanel::reflect(engine::TypeBuilder<AdNetworkTestPanel>& t) {

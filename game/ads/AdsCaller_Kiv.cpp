@@ -5,7 +5,7 @@
 #include "engine/store/Settings.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 #include "services/Runtime.h"
 
 namespace game {
@@ -15,7 +15,7 @@ constexpr const char* no_function = "function not set";
 
 bool show_ads() { return services::current().remote_settings().get_bool("showAds", false); }
 bool reachable() { return engine::net::reachability() != engine::net::Reachability::none; }
-IntitializeAdmobAds_Kiv& admob() { return *IntitializeAdmobAds_Kiv::_instance; }
+AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
 services::ads::Velto& velto() { return services::current().velto(); }
 services::ads::AppLovin& applovin() { return services::current().applovin(); }
 

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsCaller_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 #include "services/Runtime.h"
 
 namespace game {
@@ -166,9 +166,9 @@ void AssignAdIds_Kiv::UpdateAdIds() {
 namespace {
 
 // A banner the hub may show: created and not destroyed since.
-bool banner_exists() { return IntitializeAdmobAds_Kiv::bannerView && !IntitializeAdmobAds_Kiv::bannerDestroyed; }
+bool banner_exists() { return AdMobAdapter::bannerView && !AdMobAdapter::bannerDestroyed; }
 
-IntitializeAdmobAds_Kiv& adapter() { return *IntitializeAdmobAds_Kiv::_instance; }
+AdMobAdapter& adapter() { return *AdMobAdapter::_instance; }
 
 }  // namespace
 

@@ -64,7 +64,7 @@ class AssignAdIds_Kiv : public engine::Behaviour {
   void UpdateAdIds();
   engine::Routine<> CallForUpdateAdIds();
 
-  // Banner entry points (see IntitializeAdmobAds_Kiv for the banner itself).
+  // Banner entry points (see AdMobAdapter for the banner itself).
   void ShowBanner();
   void HideBanner();
   void RequestBanner();

@@ -7,7 +7,7 @@
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ bool InterstitialBasedItemsUnlocking_Kiv::oneToOne = false;
 
 namespace {
 using services::ads::VeltoResult;
-IntitializeAdmobAds_Kiv& admob() { return *IntitializeAdmobAds_Kiv::_instance; }
+AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
 }  // namespace
 
 void InterstitialBasedItemsUnlocking_Kiv::reflect(engine::TypeBuilder<InterstitialBasedItemsUnlocking_Kiv>& t) {

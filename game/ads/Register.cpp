@@ -1,6 +1,7 @@
 #include "game/ads/Register.h"
 
 #include "game/ads/AdCallbacks.h"
+#include "game/ads/AdMobAdapter.h"
 #include "game/ads/AdNetworkTestPanel.h"
 #include "game/ads/ads_sequence.h"
 #include "game/ads/AdsCaller_Kiv.h"
@@ -8,7 +9,6 @@
 #include "game/ads/AppLovinTestScreen.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
 #include "game/ads/RewardedVideoConfirmationPopup_Kiv.h"
 #include "game/ads/RewardMessagePicture.h"
 #include "game/ads/RewardVideoAdCaller_Kiv.h"
@@ -20,7 +20,7 @@ namespace game::ads {
 void register_types() {
   engine::register_type<AssignAdIds_Kiv>("AssignAdIds_Kiv");
   engine::register_type<AdsCaller_Kiv>("AdsCaller_Kiv");
-  engine::register_type<IntitializeAdmobAds_Kiv>("IntitializeAdmobAds_Kiv");
+  engine::register_type<AdMobAdapter>("IntitializeAdmobAds_Kiv");
   engine::register_type<CheckInternetConnectivity_Kiv>("CheckInternetConnectivity_Kiv");
   engine::register_type<ads_sequence>("ads_sequence");
   engine::register_type<WatchRewardedVideoAd_Kiv>("WatchRewardedVideoAd_Kiv");
@@ -39,7 +39,7 @@ void reset_class_state() {
   AssignAdIds_Kiv::instance = nullptr;
   AssignAdIds_Kiv::adsCounter = 0;
   AssignAdIds_Kiv::_lovinid.clear();
-  IntitializeAdmobAds_Kiv::reset_class_state();
+  AdMobAdapter::reset_class_state();
   CheckInternetConnectivity_Kiv::_instance = nullptr;
   WatchRewardedVideoAd_Kiv::callBackObject = nullptr;
   InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = nullptr;

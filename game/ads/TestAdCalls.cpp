@@ -7,7 +7,7 @@
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AdsCaller_Kiv.h"
 #include "game/ads/AssignAdIds_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 #include "game/sharing/ScreenCapture.h"
 
 namespace game {
@@ -41,7 +41,7 @@ void TestAdCalls::ShowBanner() {
 }
 
 void TestAdCalls::InterStitial() {
-  IntitializeAdmobAds_Kiv& admob = *IntitializeAdmobAds_Kiv::_instance;
+  AdMobAdapter& admob = *AdMobAdapter::_instance;
   if (!admob.HasAdmobInterstialAvaible()) {
     adnet::long_toast("Admob Inter Not loaded");
     return;

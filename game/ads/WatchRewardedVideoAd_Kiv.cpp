@@ -8,7 +8,7 @@
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ constexpr const char* video_watched = "VideoWatches";
 // Longest wait for a connectivity check that another request is running (a check takes at most ~1 s).
 constexpr float busy_wait_seconds = 3.0f;
 
-IntitializeAdmobAds_Kiv& admob() { return *IntitializeAdmobAds_Kiv::_instance; }
+AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
 
 }  // namespace
 

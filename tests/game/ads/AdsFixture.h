@@ -11,7 +11,7 @@
 #include "game/Register.h"
 #include "game/ads/AdsCaller_Kiv.h"
 #include "game/ads/AssignAdIds_Kiv.h"
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 #include "game/ads/ads_sequence.h"
 
 namespace ads_test {

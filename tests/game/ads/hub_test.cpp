@@ -103,7 +103,7 @@ TEST_F(AdsTest, OnlyTheFirstInterstitialOfARunReportsItsClosing) {
   game::InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = receiver;
   for (int round = 0; round < 2; ++round) {
     h.frames(2);
-    ASSERT_TRUE(caller().object().get<game::IntitializeAdmobAds_Kiv>().HasAdmobInterstialAvaible()) << round;
+    ASSERT_TRUE(caller().object().get<game::AdMobAdapter>().HasAdmobInterstialAvaible()) << round;
     caller().CallStaticAd();
     h.frame();
     ASSERT_EQ(h.admob->showing(), AdKind::interstitial);

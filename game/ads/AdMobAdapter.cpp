@@ -1,4 +1,4 @@
-#include "game/ads/IntitializeAdmobAds_Kiv.h"
+#include "game/ads/AdMobAdapter.h"
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -12,11 +12,11 @@ namespace game {
 using services::ads::AdEvent;
 using services::ads::AdEventType;
 
-std::shared_ptr<services::ads::AdMobBanner> IntitializeAdmobAds_Kiv::bannerView;
-bool IntitializeAdmobAds_Kiv::bannerDestroyed = false;
-std::shared_ptr<services::ads::AdMobInterstitial> IntitializeAdmobAds_Kiv::interstitial;
-services::ads::AdMobRewardedVideo* IntitializeAdmobAds_Kiv::rewardBasedVideo = nullptr;
-engine::Ref<IntitializeAdmobAds_Kiv> IntitializeAdmobAds_Kiv::_instance;
+std::shared_ptr<services::ads::AdMobBanner> AdMobAdapter::bannerView;
+bool AdMobAdapter::bannerDestroyed = false;
+std::shared_ptr<services::ads::AdMobInterstitial> AdMobAdapter::interstitial;
+services::ads::AdMobRewardedVideo* AdMobAdapter::rewardBasedVideo = nullptr;
+engine::Ref<AdMobAdapter> AdMobAdapter::_instance;
 
 namespace {
 
@@ -43,21 +43,21 @@ void log_common_event(const AdEvent& e) {
 
 }  // namespace
 
-void IntitializeAdmobAds_Kiv::reflect(engine::TypeBuilder<IntitializeAdmobAds_Kiv>& t) {
-  t.op("RequestAdmobInterstitial", &IntitializeAdmobAds_Kiv::RequestAdmobInterstitial);
-  t.op("LoadInterstitialAd", &IntitializeAdmobAds_Kiv::LoadInterstitialAd);
-  t.op("ShowAdmobInterstialAd", &IntitializeAdmobAds_Kiv::ShowAdmobInterstialAd);
-  t.op("RequestBanner", &IntitializeAdmobAds_Kiv::RequestBanner);
-  t.op("ShowBanner", &IntitializeAdmobAds_Kiv::ShowBanner);
-  t.op("HideBanner", &IntitializeAdmobAds_Kiv::HideBanner);
-  t.op("DestoryBanner", &IntitializeAdmobAds_Kiv::DestoryBanner);
-  t.op("CallRewardBasedVideo", &IntitializeAdmobAds_Kiv::CallRewardBasedVideo);
-  t.op("LoadRewardBasedVideo", &IntitializeAdmobAds_Kiv::LoadRewardBasedVideo);
-  t.op("ShowRewardedAds", &IntitializeAdmobAds_Kiv::ShowRewardedAds);
-  t.routine("CallBanner", &IntitializeAdmobAds_Kiv::CallBanner);
+void AdMobAdapter::reflect(engine::TypeBuilder<AdMobAdapter>& t) {
+  t.op("RequestAdmobInterstitial", &AdMobAdapter::RequestAdmobInterstitial);
+  t.op("LoadInterstitialAd", &AdMobAdapter::LoadInterstitialAd);
+  t.op("ShowAdmobInterstialAd", &AdMobAdapter::ShowAdmobInterstialAd);
+  t.op("RequestBanner", &AdMobAdapter::RequestBanner);
+  t.op("ShowBanner", &AdMobAdapter::ShowBanner);
+  t.op("HideBanner", &AdMobAdapter::HideBanner);
+  t.op("DestoryBanner", &AdMobAdapter::DestoryBanner);
+  t.op("CallRewardBasedVideo", &AdMobAdapter::CallRewardBasedVideo);
+  t.op("LoadRewardBasedVideo", &AdMobAdapter::LoadRewardBasedVideo);
+  t.op("ShowRewardedAds", &AdMobAdapter::ShowRewardedAds);
+  t.routine("CallBanner", &AdMobAdapter::CallBanner);
 }
 
-void IntitializeAdmobAds_Kiv::reset_class_state() {
+void AdMobAdapter::reset_class_state() {
   bannerView.reset();
   bannerDestroyed = false;
   interstitial.reset();
@@ -65,13 +65,13 @@ void IntitializeAdmobAds_Kiv::reset_class_state() {
   _instance = nullptr;
 }
 
-void IntitializeAdmobAds_Kiv::awake() { _instance = this; }
+void AdMobAdapter::awake() { _instance = this; }
 
-void IntitializeAdmobAds_Kiv::start() {
+void AdMobAdapter::start() {
   engine::guarded(*this, no_function, [this] {
-    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    engine::Ref<AdMobAdapter> self(this);
     admob().initialize([self] {
-      IntitializeAdmobAds_Kiv* me = self.get();
+      AdMobAdapter* me = self.get();
       if (!me) return;
       engine::guarded(*me, no_function, [me] {
         engine::log::info("Initialized Admobe here ");
@@ -83,7 +83,7 @@ void IntitializeAdmobAds_Kiv::start() {
   });
 }
 
-engine::Routine<> IntitializeAdmobAds_Kiv::CallBanner() {
+engine::Routine<> AdMobAdapter::CallBanner() {
   while (!bannerView) {
     engine::log::info("Banner view is null in  IntitializeAdmobAds_Kiv");
     co_await engine::seconds(1);
@@ -96,38 +96,38 @@ engine::Routine<> IntitializeAdmobAds_Kiv::CallBanner() {
   }
 }
 
-bool IntitializeAdmobAds_Kiv::HasAdmobInterstialAvaible() {
+bool AdMobAdapter::HasAdmobInterstialAvaible() {
   if (interstitial && interstitial->is_loaded()) return true;
   LoadInterstitialAd();
   return false;
 }
 
-void IntitializeAdmobAds_Kiv::ShowAdmobInterstialAd() {
+void AdMobAdapter::ShowAdmobInterstialAd() {
   if (interstitial) interstitial->show();
 }
 
-void IntitializeAdmobAds_Kiv::RequestAdmobInterstitial() {
+void AdMobAdapter::RequestAdmobInterstitial() {
   engine::guarded(*this, no_function, [this] {
     interstitial = admob().create_interstitial(AssignAdIds_Kiv::instance->admobInterstial);
-    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    engine::Ref<AdMobAdapter> self(this);
     interstitial->set_listener([self](const AdEvent& e) {
-      if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_interstitial_event(e);
+      if (AdMobAdapter* me = self.get()) me->on_interstitial_event(e);
       else log_common_event(e);
     });
     interstitial->load(child_directed());
   });
 }
 
-void IntitializeAdmobAds_Kiv::LoadInterstitialAd() { interstitial = CreateAndLoad(); }
+void AdMobAdapter::LoadInterstitialAd() { interstitial = CreateAndLoad(); }
 
-std::shared_ptr<services::ads::AdMobInterstitial> IntitializeAdmobAds_Kiv::CreateAndLoad() {
+std::shared_ptr<services::ads::AdMobInterstitial> AdMobAdapter::CreateAndLoad() {
   // No event handlers: only the first interstitial of a run reports its closing.
   auto ad = admob().create_interstitial(AssignAdIds_Kiv::instance->admobInterstial);
   ad->load(child_directed());
   return ad;
 }
 
-void IntitializeAdmobAds_Kiv::on_interstitial_event(const AdEvent& e) {
+void AdMobAdapter::on_interstitial_event(const AdEvent& e) {
   if (e.type == AdEventType::closed) {
     send_ad_result(InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter, "AdWatched");
     LoadInterstitialAd();
@@ -135,9 +135,9 @@ void IntitializeAdmobAds_Kiv::on_interstitial_event(const AdEvent& e) {
   log_common_event(e);
 }
 
-void IntitializeAdmobAds_Kiv::on_banner_event(const AdEvent& e) { log_common_event(e); }
+void AdMobAdapter::on_banner_event(const AdEvent& e) { log_common_event(e); }
 
-void IntitializeAdmobAds_Kiv::RequestBanner() {
+void AdMobAdapter::RequestBanner() {
   try {
     const AssignAdIds_Kiv& hub = *AssignAdIds_Kiv::instance;
     const auto size = hub.bannerType == static_cast<int>(BannerType::Simple_Banner) ? services::ads::BannerSize::standard
@@ -145,9 +145,9 @@ void IntitializeAdmobAds_Kiv::RequestBanner() {
     const int pos = hub.adsPosition >= 0 && hub.adsPosition <= 6 ? hub.adsPosition : 1;
     bannerView = admob().create_banner(hub.admobBanner, size, static_cast<services::ads::BannerPosition>(pos));
     bannerDestroyed = false;
-    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    engine::Ref<AdMobAdapter> self(this);
     bannerView->set_listener([self](const AdEvent& e) {
-      if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_banner_event(e);
+      if (AdMobAdapter* me = self.get()) me->on_banner_event(e);
       else log_common_event(e);
     });
     bannerView->load(child_directed());
@@ -158,17 +158,17 @@ void IntitializeAdmobAds_Kiv::RequestBanner() {
   }
 }
 
-void IntitializeAdmobAds_Kiv::ShowBanner() {
+void AdMobAdapter::ShowBanner() {
   engine::guarded(*this, no_function, [] {
     if (bannerView) bannerView->show();
   });
 }
 
-void IntitializeAdmobAds_Kiv::HideBanner() {
+void AdMobAdapter::HideBanner() {
   if (bannerView) bannerView->hide();
 }
 
-void IntitializeAdmobAds_Kiv::DestoryBanner() {
+void AdMobAdapter::DestoryBanner() {
   engine::guarded(*this, no_function, [] {
     if (bannerView) {
       bannerView->destroy();
@@ -177,31 +177,31 @@ void IntitializeAdmobAds_Kiv::DestoryBanner() {
   });
 }
 
-void IntitializeAdmobAds_Kiv::CallRewardBasedVideo() {
+void AdMobAdapter::CallRewardBasedVideo() {
   engine::guarded(*this, no_function, [this] {
     rewardBasedVideo = &admob().rewarded_video();
-    engine::Ref<IntitializeAdmobAds_Kiv> self(this);
+    engine::Ref<AdMobAdapter> self(this);
     rewardBasedVideo->set_listener([self](const AdEvent& e) {
-      if (IntitializeAdmobAds_Kiv* me = self.get()) me->on_rewarded_event(e);
+      if (AdMobAdapter* me = self.get()) me->on_rewarded_event(e);
     });
     rewardBasedVideo->load(child_directed(), AssignAdIds_Kiv::instance->admobRewarded);
   });
 }
 
-void IntitializeAdmobAds_Kiv::LoadRewardBasedVideo() {
+void AdMobAdapter::LoadRewardBasedVideo() {
   engine::guarded(*this, no_function, [] {
     if (!rewardBasedVideo) rewardBasedVideo = &admob().rewarded_video();
     rewardBasedVideo->load(child_directed(), AssignAdIds_Kiv::instance->admobRewarded);
   });
 }
 
-bool IntitializeAdmobAds_Kiv::HasRewardedAvaiable() { return rewardBasedVideo && rewardBasedVideo->is_loaded(); }
+bool AdMobAdapter::HasRewardedAvaiable() { return rewardBasedVideo && rewardBasedVideo->is_loaded(); }
 
-void IntitializeAdmobAds_Kiv::ShowRewardedAds() {
+void AdMobAdapter::ShowRewardedAds() {
   if (rewardBasedVideo) rewardBasedVideo->show();
 }
 
-void IntitializeAdmobAds_Kiv::on_rewarded_event(const AdEvent& e) {
+void AdMobAdapter::on_rewarded_event(const AdEvent& e) {
   using engine::log::info;
   switch (e.type) {
     case AdEventType::loaded: info("HandleRewardBasedVideoLoaded event received"); break;

@@ -2,6 +2,7 @@
 // The AdMob adapter: starts the network, keeps one banner, one interstitial and the rewarded-video
 // object in class-wide fields, loads them ahead of use and turns their events into log lines and
 // named messages.
+// Scenes name it "IntitializeAdmobAds_Kiv".
 
 #include <memory>
 
@@ -10,16 +11,16 @@
 
 namespace game {
 
-class IntitializeAdmobAds_Kiv : public engine::Behaviour {
+class AdMobAdapter : public engine::Behaviour {
  public:
   static std::shared_ptr<services::ads::AdMobBanner> bannerView;
   // A destroyed banner stays in bannerView; the hub then creates a fresh one when banners are wanted.
   static bool bannerDestroyed;
   static std::shared_ptr<services::ads::AdMobInterstitial> interstitial;
   static services::ads::AdMobRewardedVideo* rewardBasedVideo;
-  static engine::Ref<IntitializeAdmobAds_Kiv> _instance;
+  static engine::Ref<AdMobAdapter> _instance;
 
-  static void reflect(engine::TypeBuilder<IntitializeAdmobAds_Kiv>& t);
+  static void reflect(engine::TypeBuilder<AdMobAdapter>& t);
   // Forgets the class-wide ad objects (a new run in the same process, e.g. tests).
   static void reset_class_state();
 
