@@ -8,7 +8,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/store/Settings.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Camera.h"
 #include "game/Register.h"
 #include "game/shell/BgSoundController.h"
@@ -395,6 +398,60 @@ TEST_F(Panels, GrownUpPromptsNeverStackAndWaitForACalmMomentAfterAnAd) {
   EXPECT_FALSE(shown("RatingPanel"));
   h.advance(0.5);
   EXPECT_TRUE(shown("RatingPanel"));
+}
+
+}  // namespace
+
+namespace {
+
+bool muted(testing_support::GameHarness& h, const char* object) {
+  engine::SceneObject* o = h.find(object);
+  return o && o->get<engine::AudioSource>().mute;
+}
+
+// The grown-ups' corner: behind the gate; its switches are stored, muting the music player or
+// every other sound at once, and hold from the first frame of the next start.
+TEST_F(Panels, TheGrownUpsCornerSwitchesMusicAndSoundsAtOnceAndAtEveryStart) {
+  Settings::set_int("privacy", 1);
+  start_game();
+  open_menu();
+  h.tap("GrownUps");
+  EXPECT_FALSE(shown("GrownUpsPanel"));
+  ASSERT_TRUE(game::ParentalGate::is_open());
+  answer_gate();
+  ASSERT_TRUE(shown("GrownUpsPanel"));
+  EXPECT_EQ(h.find("MusicState")->get<engine::ui::Text>().text, "On");
+  ASSERT_TRUE(h.find("BgMusic"));
+  EXPECT_FALSE(muted(h, "BgMusic"));
+
+  h.tap("ToggleMusic");
+  EXPECT_EQ(Settings::get_int("MusicOn", 1), 0);
+  EXPECT_TRUE(muted(h, "BgMusic"));
+  EXPECT_FALSE(engine::music_enabled());
+  EXPECT_EQ(h.find("MusicState")->get<engine::ui::Text>().text, "Off");
+  h.tap("ToggleSounds");
+  EXPECT_EQ(Settings::get_int("SoundsOn", 1), 0);
+  EXPECT_FALSE(engine::sounds_enabled());
+  h.key("escape");  // closes the corner only
+  EXPECT_FALSE(shown("GrownUpsPanel"));
+  EXPECT_EQ(SceneManager::active_scene_name(), "main menu");
+
+  // A room's sound effects are silent too, and the stored switches hold after a restart.
+  SceneManager::load_scene("Saloon");
+  h.frames(3);
+  EXPECT_TRUE(muted(h, "star_press"));
+  restart();
+  EXPECT_TRUE(muted(h, "BgMusic"));
+  open_menu();
+  h.tap("GrownUps");
+  answer_gate();
+  h.tap("ToggleMusic");
+  h.tap("ToggleSounds");
+  EXPECT_FALSE(muted(h, "BgMusic"));
+  EXPECT_TRUE(engine::music_enabled() && engine::sounds_enabled());
+  SceneManager::load_scene("Saloon");
+  h.frames(3);
+  EXPECT_FALSE(muted(h, "star_press"));
 }
 
 }  // namespace
