@@ -124,7 +124,7 @@ void on_press(glm::vec2 pos) {
   } else {
     s.selected = nullptr;
   }
-  p.world = !ui_takes;
+  p.world = !ui_takes && !Modal::top();  // what lies under an open panel hears nothing of it
   s.press = p;
   tell(s.press.chain, true);
   if (s.press.world) tell_world(PointerPhase::down, pos);

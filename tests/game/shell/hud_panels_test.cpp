@@ -10,6 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Modal.h"
 #include "engine/ui/ScreenSpace.h"
+#include "PressableCheck.h"
+#include "game/rewards/NotificationPlacement.h"
+#include <optional>
 #include "game/shell/ParentalGate.h"
 
 namespace {
@@ -85,5 +88,69 @@ TEST_F(HudPanels, ShareAsksAGrownUpFirstAndTheGateBlocksTheBar) {
   EXPECT_FALSE(game::ParentalGate::is_open());
   EXPECT_EQ(shares(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// The top bar and the stars of every room, as the pressable check sees them: large enough and
+// apart (faults of the room's own props belong to the room's layout test), and with the
+// achievements open nothing outside the panel is reached.
+class HudLayout : public ::testing::TestWithParam<const char*> {
+ protected:
+  testing_support::GameHarness h;
+};
+
+const std::vector<std::string> hud{"Share", "WatchVideo", "AB", "star_bar", "Back", "HomeButton", "HiddenStar1",
+                                   "HiddenStar2", "flying_star", "PressArea"};
+
+std::vector<std::string> hud_problems(const testing_support::PressableRules& rules) {
+  std::vector<std::string> out;
+  for (std::string& p : testing_support::pressable_problems(rules))
+    for (const std::string& name : hud)
+      if (p.find("'" + name + "'") != std::string::npos) {
+        out.push_back(std::move(p));
+        break;
+      }
+  return out;
+}
+
+// The flying star's picture and its press area on the screen (picture first).
+std::optional<std::pair<game::ScreenRect, game::ScreenRect>> flying_rects(testing_support::GameHarness& h) {
+  engine::SceneObject* star = h.find("flying_star");
+  engine::SceneObject* area = star ? h.find("PressArea") : nullptr;
+  if (!star || !area || !area->transform().is_child_of(*star)) return std::nullopt;
+  const auto picture = game::screen_rect_of(*star);
+  const auto press = game::screen_rect_of(*area);
+  if (!picture || !press) return std::nullopt;
+  return std::pair{*picture, *press};
+}
+
+TEST_P(HudLayout, TheTopBarAndTheStarsAreLargeApartAndHeldByAnOpenPanel) {
+  ASSERT_TRUE(h.load_scene("splash"));
+  engine::SceneManager::load_scene(GetParam());
+  h.frames(3);
+  h.advance(1.5);  // the hidden stars are out
+  testing_support::PressableRules closed;
+  closed.required = {"Share", "WatchVideo", "AB", "star_bar", "Back"};
+  closed.ignored = {"KidButton", "BabyButton"};
+  for (const std::string& p : hud_problems(closed)) ADD_FAILURE() << p;
+  h.advance(12.5);  // the flying star is on its way across the room
+  for (const std::string& p : hud_problems(closed)) ADD_FAILURE() << p << " (the flying star out)";
+  const auto flying = flying_rects(h);
+  ASSERT_TRUE(flying);
+  const glm::vec2 picture = flying->first.max - flying->first.min, press = flying->second.max - flying->second.min;
+  EXPECT_GT(press.x, picture.x);  // a moving target: the press area reaches beyond the picture
+  EXPECT_GE(std::min(press.x, press.y), 1.25f * testing_support::min_pressable_px);
+
+  h.tap("AB");
+  h.advance(3.5);
+  testing_support::PressableRules open;
+  open.panel_open = true;
+  open.panel = "AchievementsContent";
+  for (const std::string& p : testing_support::pressable_problems(open)) ADD_FAILURE() << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, HudLayout, ::testing::Values("Saloon", "Dentist", "Kitchen", "MailOffice", "Library"));
 
 }  // namespace
