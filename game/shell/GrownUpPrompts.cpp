@@ -6,7 +6,9 @@
 
 namespace game {
 
-bool scene_is_calm() { return !engine::ui::Modal::any_open() && !services::current().ad_stage().showing(); }
+bool scene_is_calm() {
+  return !engine::ui::Modal::any_open() && !(services::running() && services::current().ad_stage().showing());
+}
 
 engine::Routine<> show_when_calm(std::function<void()> show) {
   double calm_since = engine::Time::time();
