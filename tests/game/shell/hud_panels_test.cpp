@@ -8,7 +8,10 @@
 
 #include "GameHarness.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Modal.h"
+#include "game/interaction/DragAndDrop.h"
 #include "engine/ui/ScreenSpace.h"
 #include "PressableCheck.h"
 #include "game/rewards/NotificationPlacement.h"
@@ -48,6 +51,10 @@ class HudPanels : public ::testing::Test {
     h.tap("KeyOK");
   }
 
+ protected:
+  int carried_tries_ = 0;
+  engine::Ref<engine::SceneObject> tried_;
+
  private:
   std::vector<glm::vec2> spots_;
 };
@@ -62,10 +69,30 @@ TEST_F(HudPanels, TheAchievementsPanelTakesEveryPressOfTheTopBarUntilItCloses) {
   EXPECT_FALSE(shown("WatchVideoPopup"));
   EXPECT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
   EXPECT_TRUE(shown("AchievementsContent"));
+  // Nothing of the room under it can be carried off either.
+  for (auto* body : engine::SceneObject::find_objects_of_type<engine::Rigidbody2D>()) {
+    engine::SceneObject& item = body->object();
+    const glm::vec3 before = item.transform().position();
+    const glm::vec2 at(engine::ui::Camera::main()->world_to_screen(before));
+    if (!game::DragAndDrop::is_draggable(item) || at.x < 40 || at.x > 1880 || at.y < 40 || at.y > 1040) continue;
+    h.drag(at, at + glm::vec2{150, 120}, 0.5);
+    h.frames(2);
+    EXPECT_NEAR(item.transform().position().x, before.x, 0.05f) << item.name();
+    ++carried_tries_;
+    tried_ = &item;
+  }
+  EXPECT_GT(carried_tries_, 0);
   // The back key closes it; then the bar answers again.
   h.key("escape");
   EXPECT_FALSE(shown("AchievementsContent"));
   EXPECT_FALSE(engine::ui::Modal::any_open());
+  if (engine::SceneObject* item = tried_.get()) {  // the same drag now carries it
+    const glm::vec3 before = item->transform().position();
+    const glm::vec2 at(engine::ui::Camera::main()->world_to_screen(before));
+    h.drag(at, at + glm::vec2{150, 120}, 0.5);
+    h.frames(2);
+    EXPECT_GT(std::abs(item->transform().position().x - before.x), 0.5f) << item->name();
+  }
   h.tap(watch());
   EXPECT_TRUE(shown("WatchVideoPopup"));
   h.key("escape");  // the popup only: the room stays
