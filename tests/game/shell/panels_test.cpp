@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "PressableCheck.h"
 #include "engine/app/Config.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -415,11 +416,21 @@ TEST_F(Panels, TheGrownUpsCornerSwitchesMusicAndSoundsAtOnceAndAtEveryStart) {
   Settings::set_int("privacy", 1);
   start_game();
   open_menu();
+  // The small grown-up button is still a full press area, clear of its neighbours.
+  testing_support::PressableRules menu_rules;
+  menu_rules.required = {"GrownUps"};
+  for (const std::string& p : testing_support::pressable_problems(menu_rules))
+    if (p.find("'GrownUps'") != std::string::npos) ADD_FAILURE() << p;
   h.tap("GrownUps");
   EXPECT_FALSE(shown("GrownUpsPanel"));
   ASSERT_TRUE(game::ParentalGate::is_open());
   answer_gate();
   ASSERT_TRUE(shown("GrownUpsPanel"));
+  testing_support::PressableRules corner_rules;
+  corner_rules.panel_open = true;
+  corner_rules.panel = "GrownUpsPanel";
+  corner_rules.required = {"ToggleMusic", "ToggleSounds", "CloseGrownUpsCorner"};
+  for (const std::string& p : testing_support::pressable_problems(corner_rules)) ADD_FAILURE() << p;
   EXPECT_EQ(h.find("MusicState")->get<engine::ui::Text>().text, "On");
   ASSERT_TRUE(h.find("BgMusic"));
   EXPECT_FALSE(muted(h, "BgMusic"));
