@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anim/Tweens.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -38,7 +39,8 @@ Graphic* first_graphic(const SceneObject& o) {
   return nullptr;
 }
 
-// A panel parked off the frame (slid away, waiting for its turn) holds nothing.
+// A panel parked off the frame (slid away, waiting for its turn) holds nothing; one sliding in
+// (tweened) holds the screen from its first frame.
 bool on_frame(const SceneObject& o) {
   const auto m = local_to_screen(o);
   if (!m) return false;
@@ -68,7 +70,9 @@ void Modal::on_destroy() { forget(this); }
 Modal* Modal::top() {
   auto& open = state().open;
   for (auto it = open.rbegin(); it != open.rend(); ++it)
-    if (Modal* m = it->get(); m && m->is_active_and_enabled() && !m->object().is_destroying() && on_frame(m->object())) return m;
+    if (Modal* m = it->get(); m && m->is_active_and_enabled() && !m->object().is_destroying() &&
+                              (on_frame(m->object()) || tween::is_tweening(m->object())))
+      return m;
   return nullptr;
 }
 

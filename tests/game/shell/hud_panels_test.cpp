@@ -61,6 +61,9 @@ class HudPanels : public ::testing::Test {
 
 TEST_F(HudPanels, TheAchievementsPanelTakesEveryPressOfTheTopBarUntilItCloses) {
   h.tap("AB");
+  EXPECT_TRUE(engine::ui::Modal::any_open());  // from the moment it starts to slide in
+  h.tap(share());
+  EXPECT_FALSE(game::ParentalGate::is_open());
   h.advance(3.5);
   ASSERT_TRUE(shown("AchievementsContent"));
   ASSERT_TRUE(engine::ui::Modal::any_open());

@@ -1,6 +1,6 @@
 #pragma once
-// A panel that holds the screen while it is open (active in the hierarchy, its rect on the
-// 1920x1080 frame: a panel parked off the frame is closed): it draws in front of
+// A panel that holds the screen while it is open (active in the hierarchy, and its rect on the
+// 1920x1080 frame or sliding in under a tween: a panel parked off the frame is closed): it draws in front of
 // everything else in its canvas, and the event system gives it every press on the frame. A press
 // on the panel's own elements reaches them as usual; any other press (on an element drawn above
 // it, in another canvas, or on the world) is dropped and answers nothing. Panels opened one over
