@@ -244,4 +244,30 @@ bool FieldTraits<SoundAsset>::read(const Json& j, SoundAsset& v, LoadContext& ct
   return true;
 }
 
+namespace {
+struct Switches {
+  bool music = true, sounds = true;
+};
+Switches& switches() {
+  static Switches s;
+  return s;
+}
+}  // namespace
+
+void set_music_enabled(bool on) {
+  if (switches().music == on) return;
+  switches().music = on;
+  Audio::backend().set_music_volume(on ? state().music_volume : 0.0f);
+}
+
+void set_sounds_enabled(bool on) {
+  if (switches().sounds == on) return;
+  switches().sounds = on;
+  if (!on)
+    for (const auto& v : state().sounding) Audio::backend().set_volume(v.voice, 0.0f);
+}
+
+bool music_enabled() { return switches().music; }
+bool sounds_enabled() { return switches().sounds; }
+
 }  // namespace engine

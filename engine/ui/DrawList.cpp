@@ -10,6 +10,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/ScreenSpace.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 // What a component is to drawing, found by one dynamic_cast per dynamic type and then looked up
 // by its type_info (a frame asks this of every component of every drawn object).
-enum class Kind : std::uint8_t { other, camera, canvas, sprite_renderer, graphic };
+enum class Kind : std::uint8_t { other, camera, canvas, sprite_renderer, graphic, modal };
 
 Kind kind_of(Component* c) {
   static std::unordered_map<const std::type_info*, Kind> kinds;
@@ -29,6 +30,7 @@ Kind kind_of(Component* c) {
   else if (dynamic_cast<Canvas*>(c)) k = Kind::canvas;
   else if (dynamic_cast<SpriteRenderer*>(c)) k = Kind::sprite_renderer;
   else if (dynamic_cast<Graphic*>(c)) k = Kind::graphic;
+  else if (dynamic_cast<Modal*>(c)) k = Kind::modal;
   kinds.emplace(type, k);
   return k;
 }
@@ -38,6 +40,8 @@ Canvas* canvas_of(const SceneObject& o) {
     if (kind_of(c.get()) == Kind::canvas) return static_cast<Canvas*>(c.get());
   return nullptr;
 }
+
+constexpr std::uint64_t modal_batches = 1ull << 19;  // after every overriding batch of a canvas
 
 struct CanvasWalk {
   DrawList& out;
@@ -57,6 +61,12 @@ struct CanvasWalk {
           order = nested->sorting_order;
           batch = root_batch + static_cast<std::uint64_t>(++sub_batches);
         }
+      }
+    for (const auto& c : o.components())
+      if (kind_of(c.get()) == Kind::modal && static_cast<Modal*>(c.get())->is_active_and_enabled()) {
+        // An open panel draws after everything else of its canvas.
+        batch = root_batch + modal_batches + static_cast<std::uint64_t>(++sub_batches);
+        break;
       }
     bool moved = false;
     for (const auto& c : o.components()) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine::ui {
@@ -42,10 +43,16 @@ detail::DrawList& scratch_list() {
   return list;
 }
 
-Graphic* hit(glm::vec2 screen) {
+// What a press at `screen` lands on; `blocked` when an open panel keeps it from that graphic (or
+// from the world under it).
+Graphic* hit(glm::vec2 screen, bool* blocked = nullptr) {
   detail::DrawList& list = scratch_list();
   detail::build_draw_list(list);
-  return detail::hit_test(list, screen);
+  Graphic* g = detail::hit_test(list, screen);
+  const Modal* modal = Modal::top();
+  const bool kept = modal && !(g && modal->holds(g->object()));
+  if (blocked) *blocked = kept;
+  return kept ? modal->blocking_graphic() : g;
 }
 
 template <class T>
@@ -88,8 +95,16 @@ void on_press(glm::vec2 pos) {
   Press p;
   p.active = true;
   p.start = p.last = pos;
-  Graphic* g = hit(pos);
+  bool blocked = false;
+  Graphic* g = hit(pos, &blocked);
   bool ui_takes = false;
+  if (blocked) {
+    // An open panel keeps the press: nothing under or above it answers, the world neither.
+    s.selected = nullptr;
+    s.press = p;
+    s.press.world = false;
+    return;
+  }
   if (g) {
     SceneObject* element = &g->object();
     Canvas* canvas = element->get_component_in_parent<Canvas>();
@@ -109,7 +124,7 @@ void on_press(glm::vec2 pos) {
   } else {
     s.selected = nullptr;
   }
-  p.world = !ui_takes;
+  p.world = !ui_takes && !Modal::top();  // what lies under an open panel hears nothing of it
   s.press = p;
   tell(s.press.chain, true);
   if (s.press.world) tell_world(PointerPhase::down, pos);
@@ -149,8 +164,9 @@ void on_release(glm::vec2 pos) {
     if (ScrollRect* sr = p.scroll.get()) sr->end_drag(pos);
   tell(p.chain, false);
   if (Button* b = p.button.get()) {
-    Graphic* g = hit(pos);
-    if (g && nearest<Button>(&g->object()) == b) b->click();
+    bool blocked = false;  // a panel that opened during the press keeps the click too
+    Graphic* g = hit(pos, &blocked);
+    if (!blocked && g && nearest<Button>(&g->object()) == b) b->click();
   }
   if (p.world) tell_world(PointerPhase::up, pos);
 }
@@ -172,6 +188,7 @@ float EventSystem::drag_threshold() { return state().threshold; }
 void EventSystem::set_drag_threshold(float pixels) { state().threshold = std::max(0.0f, pixels); }
 
 void EventSystem::process() {
+  Modal::process_back_key();
   const glm::vec2 pos = Input::mouse_position();
   if (Input::get_mouse_button_down(0)) on_press(pos);
   else if (Input::get_mouse_button(0)) on_hold(pos);
@@ -182,6 +199,7 @@ void EventSystem::reset() {
   const float threshold = state().threshold;
   state() = State{};
   state().threshold = threshold;
+  Modal::reset();
 }
 
 }  // namespace engine::ui

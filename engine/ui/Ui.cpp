@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@ void register_all() {
   register_type<Button>("Button");
   register_type<ScrollRect>("ScrollRect");
   register_type<LayoutGroup>("LayoutGroup");
+  register_type<Modal>("Modal");
 }
 
 void prepare_frame() {

@@ -1,5 +1,6 @@
 #pragma once
-// A share button: asks the scene's GeneralScript to capture and share the screen.
+// A share button: once a grown-up has passed the parental gate, asks the scene's GeneralScript
+// to capture and share the screen.
 
 #include <vector>
 

@@ -2,19 +2,19 @@
 
 #include "engine/app/Config.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Modal.h"
 
 namespace game {
 
 namespace {
-constexpr int first_min = 11, first_end = 20;   // 11 .. 19
-constexpr int second_min = 2, second_end = 10;  // 2 .. 9: answers 13 .. 28, always two digits
-constexpr std::size_t max_digits = 2;
+constexpr const char* ask_text = "Type these numbers, then press OK.";
+constexpr const char* wrong_text = "Not quite. Here are new numbers: wait a moment.";
+double now() { return engine::Time::unscaled_time(); }
 constexpr const char* template_name = "parental_gate";
 std::uint64_t closed_frame = ~0ull;
 }  // namespace
@@ -23,6 +23,7 @@ engine::Ref<ParentalGate> ParentalGate::instance;
 
 void ParentalGate::reflect(engine::TypeBuilder<ParentalGate>& t) {
   t.field("panel", &ParentalGate::panel, engine::required).field("question", &ParentalGate::question).field("answer", &ParentalGate::answer);
+  t.field("hint", &ParentalGate::hint);
   t.op("Digit", &ParentalGate::Digit).op("Clear", &ParentalGate::Clear);
   t.op("Submit", &ParentalGate::Submit).op("Cancel", &ParentalGate::Cancel);
 }
@@ -43,7 +44,11 @@ bool ParentalGate::is_open() {
   return g && g->panel && g->panel->active_self();
 }
 
-bool ParentalGate::holds_back_key() { return is_open() || closed_frame == engine::Time::frame_count(); }
+bool ParentalGate::holds_back_key() {
+  return is_open() || closed_frame == engine::Time::frame_count() || engine::ui::Modal::took_back_key();
+}
+
+bool ParentalGate::resting() const { return lock_.resting(now()); }
 
 void ParentalGate::ask(std::function<void()> on_pass) {
   if (!on_pass) return;
@@ -79,52 +84,55 @@ void ParentalGate::on_destroy() {
 
 void ParentalGate::open(std::function<void()> on_pass) {
   pending_ = std::move(on_pass);
-  first_ = engine::Random::range(first_min, first_end);
-  second_ = engine::Random::range(second_min, second_end);
-  typed_.clear();
+  lock_.open(now());
   scene_ = engine::SceneManager::active_scene_name();
-  if (engine::ui::Text* q = question.get()) q->text = std::to_string(first_) + " + " + std::to_string(second_) + " = ?";
-  show_typed();
+  show_state();
   if (engine::SceneObject* p = panel.get()) p->set_active(true);
   engine::log::info("Parental gate: asking a grown-up");
 }
 
 void ParentalGate::close(const char* why) {
   pending_ = nullptr;
-  typed_.clear();
   if (engine::SceneObject* p = panel.get()) p->set_active(false);
   closed_frame = engine::Time::frame_count();
   engine::log::infof("Parental gate: {}", why);
 }
 
-void ParentalGate::show_typed() {
-  if (engine::ui::Text* a = answer.get()) a->text = typed_.empty() ? "?" : typed_;
+void ParentalGate::show_state() {
+  const bool rest = lock_.resting(now());
+  was_resting_ = rest;
+  if (engine::ui::Text* q = question.get()) q->set_text(lock_.question());
+  if (engine::ui::Text* a = answer.get()) a->set_text(lock_.entry());
+  if (engine::ui::Text* h = hint.get()) h->set_text(rest ? wrong_text : ask_text);
 }
 
 void ParentalGate::update() {
   if (!is_open()) return;
-  // The asking scene is gone, or the back key was pressed: the link is not wanted any more.
+  // The asking scene is gone: the link is not wanted any more. (The back key reaches the gate
+  // through its panel's Modal, as Cancel.)
   if (engine::SceneManager::active_scene_name() != scene_) close("closed by a scene change, nothing opened");
-  else if (engine::Input::get_key_up("escape")) close("closed with the back key, nothing opened");
+  else if (was_resting_ && !lock_.resting(now())) show_state();
 }
 
 void ParentalGate::Digit(int digit) {
-  if (!is_open() || digit < 0 || digit > 9 || typed_.size() >= max_digits) return;
-  typed_ += static_cast<char>('0' + digit);
-  show_typed();
+  if (!is_open()) return;
+  if (lock_.digit(digit, now()) == GateLock::Result::typed) show_state();
 }
 
 void ParentalGate::Clear() {
-  typed_.clear();
-  show_typed();
+  if (!is_open()) return;
+  if (lock_.clear(now()) == GateLock::Result::typed) show_state();
 }
 
 void ParentalGate::Submit() {
   if (!is_open()) return;
-  if (typed_ != std::to_string(expected_answer())) {
-    close("wrong answer, nothing opened");
+  const GateLock::Result r = lock_.submit(now());
+  if (r == GateLock::Result::wrong) {
+    engine::log::info("Parental gate: wrong answer, new numbers after a rest");
+    show_state();
     return;
   }
+  if (r != GateLock::Result::passed) return;
   auto action = std::move(pending_);
   close("answered, opening");
   if (action) action();

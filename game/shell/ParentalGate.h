@@ -1,8 +1,8 @@
 #pragma once
-// The parental gate: before the game opens anything outside itself (a store page, a web page),
-// a grown-up types the answer to a sum shown in digits ("14 + 7"). A young child cannot pass it by
-// chance: two right digits and OK are needed, and one wrong answer, a tap beside the card, the
-// close button, the back key or a scene change closes the gate with nothing opened.
+// The parental gate: before the game opens anything outside itself (a store page, a web page, the
+// share sheet), a grown-up types a four-digit code that the card spells out in words (GateLock
+// holds the rules). A wrong answer shows a new code after a short rest of the keys; a tap beside
+// the card, the close button, the back key or a scene change closes the gate with nothing done.
 //
 // Callers use ask(); the gate draws itself on its own persistent canvas above every scene (made
 // from content/prefabs/parental_gate.json the first time when the splash did not bring one).
@@ -14,13 +14,15 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/shell/GateLock.h"
 
 namespace game {
 
 class ParentalGate : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> panel;       // shown while the gate is open
-  engine::Ref<engine::ui::Text> question;       // "14 + 7 = ?"
+  engine::Ref<engine::ui::Text> question;       // "seven two nine four"
+  engine::Ref<engine::ui::Text> hint;           // what to do, or "not quite" after a wrong answer
   engine::Ref<engine::ui::Text> answer;         // the digits typed so far
 
   static engine::Ref<ParentalGate> instance;
@@ -32,7 +34,8 @@ class ParentalGate : public engine::Behaviour {
   // False only when --config switched the gate off.
   static bool enabled();
   static bool is_open();
-  // True while the gate is open or closed in this frame: the back key then belongs to the gate.
+  // True while the gate is open or closed in this frame, or the back key went to an open panel:
+  // other back-key handlers then leave the key alone.
   static bool holds_back_key();
 
   static void reflect(engine::TypeBuilder<ParentalGate>& t);
@@ -47,19 +50,19 @@ class ParentalGate : public engine::Behaviour {
   void Cancel();
 
   // The expected answer (tests and scripted plays read it like a grown-up reads the card).
-  int expected_answer() const { return first_ + second_; }
+  int expected_answer() const { return lock_.code(); }
+  bool resting() const;
   static void reset();
 
  private:
   void open(std::function<void()> on_pass);
   void close(const char* why);
-  void show_typed();
+  void show_state();
 
   std::function<void()> pending_;
-  std::string typed_;
   std::string scene_;
-  int first_ = 0;
-  int second_ = 0;
+  GateLock lock_;
+  bool was_resting_ = false;
 };
 
 }  // namespace game

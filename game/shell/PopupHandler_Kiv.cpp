@@ -4,6 +4,7 @@
 #include "engine/store/Settings.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/shell/GatedLink.h"
+#include "game/shell/GrownUpPrompts.h"
 
 namespace game {
 
@@ -23,8 +24,14 @@ void PopupHandler_Kiv::start() {
   if (engine::Settings::get_int("AppRate", 0) == 1) return;
   ratePopupCount = engine::Settings::get_int("ratePopupCount", 1);
   if (ratePopupCount % popup_every == 0) {
-    rateUsPopUp->set_active(true);
-    showingRatePopup = true;
+    // Shown at the scene's first calm moment: never over the consent panel or an ad.
+    engine::Ref<PopupHandler_Kiv> self(this);
+    start_routine(show_when_calm([self] {
+                    if (!self) return;
+                    self->rateUsPopUp->set_active(true);
+                    self->showingRatePopup = true;
+                  }),
+                  "show_when_calm");
   }
   engine::Settings::set_int("ratePopupCount", ratePopupCount + 1);
 }

@@ -6,6 +6,7 @@
 #include "engine/store/Settings.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/shell/GatedLink.h"
+#include "game/shell/GrownUpPrompts.h"
 
 namespace game {
 
@@ -27,7 +28,12 @@ void RateUs::start() {
   engine::log::info(std::to_string(counter));
   if (counter % show_at == 0) {
     counter = restart_at;
-    oth->set_active(true);
+    // Shown at the scene's first calm moment: never over an ad or straight after one.
+    engine::Ref<RateUs> self(this);
+    start_routine(show_when_calm([self] {
+                    if (self) self->oth->set_active(true);
+                  }),
+                  "show_when_calm");
   }
 }
 

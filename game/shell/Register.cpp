@@ -8,6 +8,8 @@
 #include "game/shell/MainMenuButtons_Kiv.h"
 #include "game/shell/PanelToggle.h"
 #include "game/shell/ParentalGate.h"
+#include "game/shell/GrownUpsCorner.h"
+#include "game/shell/SoundSwitches.h"
 #include "game/shell/PopupHandler_Kiv.h"
 #include "game/shell/PrivacyPanel_Kiv.h"
 #include "game/shell/RateUs.h"
@@ -45,6 +47,8 @@ void register_types() {
   engine::register_type<PanelToggle>("PanelToggle");
   engine::register_type<SendNotificationScript>("SendNotificationScript");
   engine::register_type<ParentalGate>("ParentalGate");
+  engine::register_type<GrownUpsCorner>("GrownUpsCorner");
+  install_sound_switches();
 }
 
 void reset_class_state() {
@@ -52,6 +56,7 @@ void reset_class_state() {
   BgSoundController::instance = nullptr;
   RateUs::counter = 1;
   ParentalGate::reset();
+  reset_sound_switches();
 }
 
 }  // namespace game::shell

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/Register.h"
 #include "game/sharing/GeneralScript.h"
+#include "game/shell/ParentalGate.h"
 #include "game/sharing/ToastMessage.h"
 #include "services/Runtime.h"
 #include "services/fakes/FakeServices.h"
@@ -72,10 +73,20 @@ class Sharing : public ::testing::Test {
     services::stop();
   }
   std::filesystem::path picture() const { return h.data_dir() / "Tamsford" / "TempImages202435_1479.png"; }
+  // A press on Share, then a grown-up's answer to the gate.
   void share() {
     h.find("Share")->get<engine::ui::Button>().click();
+    h.frame();
+    ASSERT_TRUE(game::ParentalGate::is_open());
+    EXPECT_TRUE(sheet->requests.size() == shares_before());
+    game::ParentalGate& gate = *game::ParentalGate::instance;
+    for (char c : std::to_string(gate.expected_answer())) gate.Digit(c - '0');
+    gate.Submit();
     h.frames(3);
+    ++shares_;
   }
+  std::size_t shares_before() const { return shares_; }
+  std::size_t shares_ = 0;
 };
 
 TEST(PictureName, DatesGiveNamesWithoutLeadingZeros) {

@@ -4,14 +4,19 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "PressableCheck.h"
 #include "engine/app/Config.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/store/Settings.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Camera.h"
 #include "game/Register.h"
 #include "game/shell/BgSoundController.h"
+#include "game/shell/GrownUpPrompts.h"
 #include "game/shell/MainMenuButtons_Kiv.h"
 #include "game/shell/ParentalGate.h"
 #include "game/shell/PopupHandler_Kiv.h"
@@ -41,11 +46,13 @@ class Panels : public ::testing::Test {
     SceneManager::load_scene("main menu");
     h.frames(2);
     ASSERT_EQ(SceneManager::active_scene_name(), "main menu");
+    h.advance(game::prompt_calm_seconds + 0.1);  // a prompt due now shows at the first calm moment
   }
   void open_selection() {
     SceneManager::load_scene("Selection");
     h.frames(2);
     ASSERT_EQ(SceneManager::active_scene_name(), "Selection");
+    h.advance(game::prompt_calm_seconds + 0.1);
   }
   bool shown(const char* name) { return h.find(name) != nullptr; }
   game::MainMenuButtons_Kiv& menu() { return h.find("MenuController")->get<game::MainMenuButtons_Kiv>(); }
@@ -59,25 +66,34 @@ class Panels : public ::testing::Test {
   void TearDown() override { engine::Config::set(nlohmann::json::object()); }
 };
 
-TEST_F(Panels, ConsentOnFirstStartThenBackClearsThenOpensAPanel) {
+TEST_F(Panels, ConsentOnFirstStartHoldsTheBackKeyAndNoSecondPanelOpensOverIt) {
   start_game();
   open_menu();
   EXPECT_TRUE(shown("GDPRPanel"));
   EXPECT_TRUE(menu().ispanel);
-  h.key("escape");  // only clears ispanel: the consent panel stays
-  EXPECT_FALSE(menu().ispanel);
+  // The consent panel must be answered: the back key neither closes it nor opens a panel over it.
+  h.key("escape");
+  h.key("escape");
   EXPECT_TRUE(shown("GDPRPanel"));
   EXPECT_FALSE(shown("RateUsPanel"));
-  h.key("escape");  // opens a panel over it: not rated yet, so the rate-us panel
-  EXPECT_TRUE(menu().ispanel);
-  EXPECT_TRUE(shown("RateUsPanel"));
   EXPECT_FALSE(shown("ExitPanel"));
-  h.tap("ClosePanel");
-  EXPECT_FALSE(shown("RateUsPanel"));
   h.tap("CloseGDPRPanel");
   EXPECT_FALSE(shown("GDPRPanel"));
   EXPECT_EQ(Settings::get_int("privacy"), 1);
-  EXPECT_TRUE(menu().ispanel == false);
+  EXPECT_TRUE(menu().ispanel);  // stays set: the next back press only clears it
+  h.key("escape");
+  EXPECT_FALSE(menu().ispanel);
+  EXPECT_FALSE(shown("RateUsPanel"));
+  h.key("escape");  // not rated yet, so the rate-us panel
+  EXPECT_TRUE(menu().ispanel);
+  EXPECT_TRUE(shown("RateUsPanel"));
+  h.key("escape");  // closes the top panel only
+  EXPECT_FALSE(shown("RateUsPanel"));
+  EXPECT_FALSE(menu().ispanel);
+  h.key("escape");
+  h.tap("ClosePanel");
+  EXPECT_FALSE(shown("RateUsPanel"));
+  EXPECT_FALSE(menu().ispanel);
 
   // Once rated, the back key offers the exit panel; its exit button quits.
   Settings::set_int("AppRate", 1);
@@ -191,21 +207,25 @@ TEST_F(Panels, TheParentalGateRefusesAChildAndOpensForTheRightAnswer) {
   EXPECT_TRUE(h.links->opened.empty());
   h.tap(glm::vec2{60, 1000});
   EXPECT_FALSE(game::ParentalGate::is_open());
-  // A wrong answer, the close button and the back key open nothing either.
+  // A wrong answer keeps the gate with new numbers and rests its keys; the close button and the
+  // back key close it. None opens anything.
   h.tap("MoreGames");
-  answer_gate(1);
-  EXPECT_FALSE(game::ParentalGate::is_open());
-  h.tap("MoreGames");
+  const int first = game::ParentalGate::instance->expected_answer();
+  answer_gate(first == 9999 ? -1 : 1);
+  EXPECT_TRUE(game::ParentalGate::is_open());
+  EXPECT_TRUE(game::ParentalGate::instance->resting());
+  answer_gate();  // typed while the keys rest: ignored
+  EXPECT_TRUE(game::ParentalGate::is_open());
+  h.advance(game::GateLock::rest_seconds);
   h.tap("GateClose");
+  EXPECT_FALSE(game::ParentalGate::is_open());
   h.tap("MoreGames");
   h.key("escape");
   EXPECT_FALSE(game::ParentalGate::is_open());
   EXPECT_FALSE(menu().ispanel);  // the back key went to the gate, not to the menu
-  h.tap("MoreGames");
-  h.tap("Key1");
-  h.tap("KeyOK");
+  EXPECT_FALSE(shown("RateUsPanel"));
   EXPECT_TRUE(h.links->opened.empty());
-  // The right answer opens the link; keys beyond two digits are ignored.
+  // The right answer opens the link.
   h.tap("MoreGames");
   answer_gate();
   ASSERT_EQ(h.links->opened.size(), 1u);
@@ -332,6 +352,117 @@ TEST_F(Panels, ASeededRandomPlayOfTheMenusLogsNoErrorAndOpensNothing) {
     return std::string();
   }();
   EXPECT_TRUE(h.links->opened.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Grown-up prompts come one at a time: the back key closes the rate popup instead of opening a
+// second panel over it, the popup waits behind the consent panel, and the rating panel of the
+// selection waits while a full-screen ad is on screen and for a moment after it.
+TEST_F(Panels, GrownUpPromptsNeverStackAndWaitForACalmMomentAfterAnAd) {
+  Settings::set_int("privacy", 1);
+  Settings::set_int("ratePopupCount", 3);
+  start_game();
+  open_menu();
+  ASSERT_TRUE(shown("RatePopup"));
+  h.key("escape");
+  EXPECT_FALSE(shown("RatePopup"));
+  EXPECT_FALSE(shown("RateUsPanel"));
+  EXPECT_FALSE(menu().ispanel);
+
+  // Unanswered consent: the popup waits until it is accepted, then shows after a calm moment.
+  Settings::set_int("privacy", 0);
+  Settings::set_int("ratePopupCount", 6);
+  open_menu();
+  EXPECT_TRUE(shown("GDPRPanel"));
+  EXPECT_FALSE(shown("RatePopup"));
+  h.tap("CloseGDPRPanel");
+  h.advance(game::prompt_calm_seconds - 0.3);
+  EXPECT_FALSE(shown("RatePopup"));
+  h.advance(0.5);
+  EXPECT_TRUE(shown("RatePopup"));
+
+  // The third selection of the run, reached while a full-screen ad shows.
+  open_selection();
+  open_selection();
+  auto& stage = services::current().ad_stage();
+  SceneManager::load_scene("Selection");
+  h.frame();
+  ASSERT_TRUE(stage.present({"AdMob", services::ads::AdKind::interstitial, {}, {}}));
+  h.frames(2);
+  h.advance(services::ads::interstitial_close_after_seconds + 1);
+  EXPECT_FALSE(shown("RatingPanel"));
+  ASSERT_TRUE(stage.press_close());
+  h.advance(game::prompt_calm_seconds - 0.3);
+  EXPECT_FALSE(shown("RatingPanel"));
+  h.advance(0.5);
+  EXPECT_TRUE(shown("RatingPanel"));
+}
+
+}  // namespace
+
+namespace {
+
+bool muted(testing_support::GameHarness& h, const char* object) {
+  engine::SceneObject* o = h.find(object);
+  return o && o->get<engine::AudioSource>().mute;
+}
+
+// The grown-ups' corner: behind the gate; its switches are stored, muting the music player or
+// every other sound at once, and hold from the first frame of the next start.
+TEST_F(Panels, TheGrownUpsCornerSwitchesMusicAndSoundsAtOnceAndAtEveryStart) {
+  Settings::set_int("privacy", 1);
+  start_game();
+  open_menu();
+  // The small grown-up button is still a full press area, clear of its neighbours.
+  testing_support::PressableRules menu_rules;
+  menu_rules.required = {"GrownUps"};
+  for (const std::string& p : testing_support::pressable_problems(menu_rules))
+    if (p.find("'GrownUps'") != std::string::npos) ADD_FAILURE() << p;
+  h.tap("GrownUps");
+  EXPECT_FALSE(shown("GrownUpsPanel"));
+  ASSERT_TRUE(game::ParentalGate::is_open());
+  answer_gate();
+  ASSERT_TRUE(shown("GrownUpsPanel"));
+  testing_support::PressableRules corner_rules;
+  corner_rules.panel_open = true;
+  corner_rules.panel = "GrownUpsPanel";
+  corner_rules.required = {"ToggleMusic", "ToggleSounds", "CloseGrownUpsCorner"};
+  for (const std::string& p : testing_support::pressable_problems(corner_rules)) ADD_FAILURE() << p;
+  EXPECT_EQ(h.find("MusicState")->get<engine::ui::Text>().text, "On");
+  ASSERT_TRUE(h.find("BgMusic"));
+  EXPECT_FALSE(muted(h, "BgMusic"));
+
+  h.tap("ToggleMusic");
+  EXPECT_EQ(Settings::get_int("MusicOn", 1), 0);
+  EXPECT_TRUE(muted(h, "BgMusic"));
+  EXPECT_FALSE(engine::music_enabled());
+  EXPECT_EQ(h.find("MusicState")->get<engine::ui::Text>().text, "Off");
+  h.tap("ToggleSounds");
+  EXPECT_EQ(Settings::get_int("SoundsOn", 1), 0);
+  EXPECT_FALSE(engine::sounds_enabled());
+  h.key("escape");  // closes the corner only
+  EXPECT_FALSE(shown("GrownUpsPanel"));
+  EXPECT_EQ(SceneManager::active_scene_name(), "main menu");
+
+  // A room's sound effects are silent too, and the stored switches hold after a restart.
+  SceneManager::load_scene("Saloon");
+  h.frames(3);
+  EXPECT_TRUE(muted(h, "star_press"));
+  restart();
+  EXPECT_TRUE(muted(h, "BgMusic"));
+  open_menu();
+  h.tap("GrownUps");
+  answer_gate();
+  h.tap("ToggleMusic");
+  h.tap("ToggleSounds");
+  EXPECT_FALSE(muted(h, "BgMusic"));
+  EXPECT_TRUE(engine::music_enabled() && engine::sounds_enabled());
+  SceneManager::load_scene("Saloon");
+  h.frames(3);
+  EXPECT_FALSE(muted(h, "star_press"));
 }
 
 }  // namespace

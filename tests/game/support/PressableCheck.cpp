@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/ScreenSpace.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/interaction/DragAndDrop.h"
@@ -62,7 +63,12 @@ bool is_or_under(const SceneObject& o, const SceneObject& of) { return &o == &of
 
 bool squashed(const ScreenRect& r) { return r.max.x - r.min.x <= 0.5f || r.max.y - r.min.y <= 0.5f; }
 
-bool flying(const SceneObject& o) { return o.compare_tag("flying_star") || o.name() == "flying_star"; }
+// The flying star or a part of it (its press area).
+bool flying(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p->compare_tag("flying_star") || p->name() == "flying_star") return true;
+  return false;
+}
 
 // A press the user interface keeps for itself: a button or a scroll view takes it.
 bool held_by_ui(const SceneObject& o) {
@@ -103,6 +109,7 @@ class Check {
     check_overlaps(checked);
     if (!rules_.panel_open) check_star_spots(checked);
     check_required();
+    if (!rules_.panel.empty()) check_panel_holds();
     return std::move(problems_);
   }
 
@@ -283,6 +290,22 @@ class Check {
         report(*o, "is covered by the open panel");
       }
     }
+  }
+
+  // An open panel takes every press: what a press reaches lies inside it.
+  void check_panel_holds() {
+    const SceneObject* panel = SceneObject::find(rules_.panel);
+    const engine::ui::Modal* top = engine::ui::Modal::top();
+    if (!panel) {
+      problems_.push_back(fmt::format("{}: '{}' is not open", scene_, rules_.panel));
+      return;
+    }
+    if (!top || &top->object() != panel) {
+      report(*panel, "is open but does not hold the screen ({} does)", name_of(top ? &top->object() : nullptr));
+      return;
+    }
+    for (const Item& item : items_)
+      if (item.reached && !top->holds(*item.object)) report(*item.object, "answers a press while '{}' is open", rules_.panel);
   }
 
   static std::string why_not_pressable(const SceneObject& o) {

@@ -16,7 +16,8 @@
 //    on purpose; with a panel open, only things that move together);
 //  - no spot where a hidden star may appear (children of "StarSpots1" / "StarSpots2", at the size
 //    of "HiddenStar1" / "HiddenStar2") lies over one;
-//  - every name in `required` is found and pressable.
+//  - every name in `required` is found and pressable;
+//  - with `panel` named, that panel is the top open Modal and nothing outside it is reached.
 // Call it in each state the room can be in: both scroll ends, doors closed, panels open.
 
 #include <set>
@@ -36,6 +37,9 @@ struct PressableRules {
   // A panel lies over the room on purpose: what it hides is left out (not reported as covered),
   // and the star spots, which lie under it, are not checked.
   bool panel_open = false;
+  // The name of the panel that is open: nothing outside it may answer a press (the top bar
+  // included), and it must hold the screen as the top open Modal.
+  std::string panel = {};
 };
 
 // One line per problem; empty when the scene passes.

@@ -98,4 +98,13 @@ void register_audio_types();
 // and unload_unused_assets frees unused clips. Safe to call twice.
 void install_audio_hooks();
 
+// The grown-up switches of the whole program (both on at start). Music off silences the music
+// channel at once (its clip and volume are kept for when it is switched on again); sounds off
+// silences every voice playing now. Sources that start later ask music_enabled() and
+// sounds_enabled() (the game mutes its own sources by them).
+void set_music_enabled(bool on);
+void set_sounds_enabled(bool on);
+bool music_enabled();
+bool sounds_enabled();
+
 }  // namespace engine

@@ -7,7 +7,8 @@
 // becomes the current selection and clicks if the release is over the same button; the nearest
 // ScrollRect takes the press over as a drag once the pointer has moved drag_threshold() pixels,
 // which cancels the click. A press that reaches no Button or ScrollRect also goes to the world
-// (Input's world pointer handler), as do presses over no element at all.
+// (Input's world pointer handler), as do presses over no element at all. While a Modal panel is
+// open, a press outside it reaches nothing at all (see Modal.h).
 
 #include <glm/vec2.hpp>
 
@@ -27,7 +28,8 @@ class EventSystem {
   static void set_selected(SceneObject* object);
   // The button object being pressed with the pointer over it now (for pressed looks); nullptr when none.
   static SceneObject* pressed_object();
-  // The topmost raycast-target graphic at a screen point; nullptr when none.
+  // The topmost raycast-target graphic at a screen point; nullptr when none. While a Modal panel is
+  // open, a point outside it gives the panel's blocking graphic: the panel covers everything.
   static Graphic* raycast(glm::vec2 screen);
   // Whether the primary pointer is over a raycast-target graphic.
   static bool is_pointer_over_ui();
@@ -35,7 +37,7 @@ class EventSystem {
   static float drag_threshold();
   static void set_drag_threshold(float pixels);
 
-  // Engine side: once a frame, after input events were applied.
+  // Engine side: once a frame, after input events were applied (the back key first, see Modal.h).
   static void process();
   static void reset();
 };
