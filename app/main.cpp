@@ -17,6 +17,7 @@
 #include "app/Version.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
+#include "services/DesktopShareSheet.h"
 #include "services/Runtime.h"
 #include "engine/app/ContentCheck.h"
 #include "engine/app/ContentDefaults.h"
@@ -100,6 +101,14 @@ int main(int argc, char** argv) {
     doc["clock"] = {{"start", "2024-01-01 09:00:00"}};
     engine::Config::set(std::move(doc));
   }
+  // A windowed game also puts shared pictures where a parent finds them; headless runs (tests,
+  // scripts) leave the user's folders alone unless the configuration names one.
+  if (!o.headless && !o.check && !engine::Config::get().contains("pictures_dir"))
+    if (const auto pictures = services::user_pictures_dir()) {
+      nlohmann::json doc = engine::Config::get();
+      doc["pictures_dir"] = (*pictures / "Playrooms").string();
+      engine::Config::set(std::move(doc));
+    }
 
   std::optional<engine::InputScript> script;
   if (o.script && !o.check) {
