@@ -36,6 +36,9 @@ END
 for soname in libSDL2-2.0.so.0 libbox2d.so.2; do
   provided "$soname" || { echo "no package in Depends ships $soname (linked)"; missing=1; }
 done
-dpkg-deb -c "$deb" | grep -q './usr/share/playrooms/content/fonts/DejaVuSans.ttf' || { echo "the font is not packed"; missing=1; }
-dpkg-deb -c "$deb" | grep -q './usr/bin/playrooms' || { echo "the executable is not packed"; missing=1; }
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/playrooms ./usr/share/playrooms/content/fonts/DejaVuSans.ttf \
+         ./usr/share/metainfo/com.playrooms.Playrooms.metainfo.xml ./usr/share/applications/com.playrooms.Playrooms.desktop; do
+  echo "$contents" | grep -q " $f\$" || { echo "$f is not packed"; missing=1; }
+done
 exit "$missing"
