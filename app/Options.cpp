@@ -31,7 +31,9 @@ const char* usage() {
          "  --window WxH         window size\n"
          "  --fullscreen         full screen\n"
          "  --check              validate all content and exit\n"
-         "  --dump-defaults      print the values scene data may leave out (JSON) and exit\n";
+         "  --dump-defaults      print the values scene data may leave out (JSON) and exit\n"
+         "  --version            print the version and exit\n"
+         "  --help, -h           print this list and exit\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -52,6 +54,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     else if (a == "--check") o.check = true;
     else if (a == "--dump-defaults") o.dump_defaults = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--scene") { if (!value(v)) return std::nullopt; o.scene = v; }
     else if (a == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
     else if (a == "--screenshot") { if (!value(v)) return std::nullopt; o.screenshot = v; }

@@ -23,6 +23,7 @@ struct Options {
   bool check = false;
   bool dump_defaults = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -14,8 +14,10 @@
 
 #include "Options.h"
 #include "Types.h"
+#include "app/Version.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
+#include "services/DesktopShareSheet.h"
 #include "services/Runtime.h"
 #include "engine/app/ContentCheck.h"
 #include "engine/app/ContentDefaults.h"
@@ -85,8 +87,13 @@ int main(int argc, char** argv) {
     std::printf("%s", usage());
     return 0;
   }
+  if (o.version) {
+    std::printf("playrooms %s (%s)\n", PLAYROOMS_VERSION, PLAYROOMS_GIT_DESCRIBE);
+    return 0;
+  }
   if (o.log) engine::log::set_file(*o.log);
-  if (o.config) engine::Config::load(*o.config);
+  // Settings asked for on the command line are never silently dropped: a bad file ends the run.
+  if (o.config && !engine::Config::load(*o.config)) return 2;
   // A headless run is a function of its inputs: its wall clock starts at a fixed moment unless the
   // configuration names one (the dates the game stores and logs then repeat from run to run).
   if ((o.headless || o.check) && engine::Config::section("clock").empty()) {
@@ -94,6 +101,14 @@ int main(int argc, char** argv) {
     doc["clock"] = {{"start", "2024-01-01 09:00:00"}};
     engine::Config::set(std::move(doc));
   }
+  // A windowed game also puts shared pictures where a parent finds them; headless runs (tests,
+  // scripts) leave the user's folders alone unless the configuration names one.
+  if (!o.headless && !o.check && !engine::Config::get().contains("pictures_dir"))
+    if (const auto pictures = services::user_pictures_dir()) {
+      nlohmann::json doc = engine::Config::get();
+      doc["pictures_dir"] = (*pictures / "Playrooms").string();
+      engine::Config::set(std::move(doc));
+    }
 
   std::optional<engine::InputScript> script;
   if (o.script && !o.check) {
@@ -133,6 +148,13 @@ int main(int argc, char** argv) {
     engine::log::errorf("No playable content in {}", eo.content.string());
     engine::Engine::stop();
     return 1;
+  }
+  if (o.scene && !engine::Project::scene_index(*o.scene)) {
+    std::string names;
+    for (const auto& s : engine::Project::scenes()) names += (names.empty() ? "" : ", ") + s.name;
+    engine::log::errorf("There is no scene \"{}\"; the scenes are: {}", *o.scene, names);
+    engine::Engine::stop();
+    return 2;
   }
   services::start(engine::Config::get(), engine::Engine::data_dir());
   // The test ads, banners and toasts of the services are drawn above every scene.

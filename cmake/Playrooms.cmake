@@ -3,7 +3,8 @@
 # Warnings as errors for our code; third-party headers come in as SYSTEM includes.
 function(playrooms_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # -Woverloaded-virtual: clang and GCC 13 warn on it within -Wall already; GCC 12 only when asked.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Woverloaded-virtual)
   if(PLAYROOMS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

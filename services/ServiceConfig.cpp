@@ -167,6 +167,13 @@ ServiceConfig parse_service_config(const nlohmann::json& document) {
       engine::log::error("Config: data_dir must be a folder path; it is ignored");
     }
   }
+  if (const auto it = document.find("pictures_dir"); it != document.end()) {
+    if (it->is_string() && !it->get<std::string>().empty()) {
+      config.pictures_dir = it->get<std::string>();
+    } else {
+      engine::log::error("Config: pictures_dir must be a folder path; it is ignored");
+    }
+  }
   if (const auto it = document.find("network"); it != document.end()) {
     const std::string state = it->is_string() ? it->get<std::string>() : std::string();
     if (state == "offline") {

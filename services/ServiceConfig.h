@@ -5,6 +5,7 @@
 // {
 //   "data_dir": "/path",                  // folder of analytics.jsonl, shares.jsonl, notifications.json
 //                                         // (--data-dir wins when given)
+//   "pictures_dir": "/path",              // shared pictures are also copied here; absent: no copies
 //   "network": "offline" | "online",      // forced network state; absent: the device decides
 //   "remote_settings": {
 //     "address": "https://host/remote.json",   // fetched once at start; none by default
@@ -43,6 +44,7 @@ struct RemoteSettingsConfig {
 
 struct ServiceConfig {
   std::filesystem::path data_dir;
+  std::optional<std::filesystem::path> pictures_dir;
   NetworkState network = NetworkState::automatic;
   RemoteSettingsConfig remote;
   std::string store_host = "play.google.com";

@@ -37,7 +37,7 @@ Services::Services(ServiceConfig config, Overrides overrides) : config_(std::mov
   analytics_ = overrides.analytics ? std::move(overrides.analytics)
                                    : std::make_unique<DesktopAnalytics>(config_.data_dir, clock);
   share_sheet_ = overrides.share_sheet ? std::move(overrides.share_sheet)
-                                       : std::make_unique<DesktopShareSheet>(config_.data_dir, *toasts_, clock);
+                                       : std::make_unique<DesktopShareSheet>(config_.data_dir, *toasts_, clock, config_.pictures_dir);
   links_ = overrides.links ? std::move(overrides.links)
                            : std::make_unique<DesktopLinks>(config_.store_host, config_.package_id);
   notifications_ = overrides.notifications

@@ -33,7 +33,7 @@ const ClipAsset* Animation::find_clip(std::string_view name) const {
   return nullptr;
 }
 
-bool Animation::start(const ClipAsset& asset) {
+bool Animation::start_clip(const ClipAsset& asset) {
   if (!is_active_and_enabled()) {
     log::warningf("{}: clip \"{}\" not played: the animation is disabled or its object inactive", describe(),
                   asset.name());
@@ -48,7 +48,7 @@ bool Animation::play() {
     log::warningf("{}: no default clip to play", describe());
     return false;
   }
-  return start(clip);
+  return start_clip(clip);
 }
 
 bool Animation::play(std::string_view name) {
@@ -57,7 +57,7 @@ bool Animation::play(std::string_view name) {
     log::warningf("{}: no clip named \"{}\" to play", describe(), name);
     return false;
   }
-  return start(*asset);
+  return start_clip(*asset);
 }
 
 void Animation::stop() { player_->stop(); }
@@ -69,7 +69,7 @@ bool Animation::is_playing(std::string_view name) const {
 }
 
 void Animation::on_enable() {
-  if (play_automatically && clip) start(clip);
+  if (play_automatically && clip) start_clip(clip);
 }
 
 void Animation::on_disable() { player_->stop(); }

@@ -16,14 +16,14 @@ nlohmann::json& doc() {
 bool Config::load(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    log::errorf("Cannot read the configuration {}; using defaults", path.string());
+    log::errorf("Cannot read the configuration {}: no such file", path.string());
     return false;
   }
   std::string error;
   auto j = read_json_file(path, path.string(), error);
   if (j && !j->is_object()) error = path.string() + ": the document is not a JSON object";
   if (!j || !j->is_object()) {
-    log::errorf("The configuration is malformed ({}); using defaults", error);
+    log::errorf("The configuration is malformed ({})", error);
     return false;
   }
   doc() = std::move(*j);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/ScreenSpace.h"
 
@@ -81,7 +83,7 @@ bool read_step(const Json& j, ScriptStep& s, std::string& err) {
   }
   for (const auto& [key, value] : j.items())
     if (key != action && !(s.kind == K::drag && key == "seconds")) {
-      err = fmt::format("unknown key \"{}\"", key);
+      err = fmt::format("unknown field \"{}\"", key);
       return false;
     }
   const Json& v = j[action];
@@ -115,8 +117,13 @@ bool read_step(const Json& j, ScriptStep& s, std::string& err) {
         err = "\"key\" needs a key name such as \"escape\"";
         return false;
       }
-      s.text = v.get<std::string>();
-      return true;
+      // The name a real key press of that key gives, so a script can only press keys that exist.
+      if (const SDL_Keycode code = SDL_GetKeyFromName(v.get<std::string>().c_str()); code != SDLK_UNKNOWN) {
+        s.text = key_name(code);
+        return true;
+      }
+      err = "unknown key name (keys have SDL's names, such as \"escape\", \"space\", \"return\" or \"a\")";
+      return false;
     case K::focus:
       if (!v.is_boolean()) {
         err = "\"focus\" needs true or false";

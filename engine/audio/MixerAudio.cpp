@@ -29,10 +29,8 @@ struct MixerApi {
 void bind_mixer(platform::SymbolBinder& binder, MixerApi& api) { PLAYROOMS_MIXER_FUNCTIONS(ENGINE_LIBRARY_BIND) }
 
 platform::OptionalApi<MixerApi>& mixer_library() {
-  // SDL_mixer's SONAME is "libSDL2_mixer-<major>.0.so.0" for every release of a major version.
   static auto* lib = new platform::OptionalApi<MixerApi>(
-      "Audio", "playing silently", {{{"libSDL2_mixer-" ENGINE_LIBRARY_TEXT(SDL_MIXER_MAJOR_VERSION) ".0.so.0"}}},
-      &bind_mixer);
+      "Audio", "playing silently", platform::library_names(MixerAudio::optional_libraries()), &bind_mixer);
   return *lib;
 }
 
@@ -50,6 +48,11 @@ int mixer_volume(float v) {
 }  // namespace
 
 bool MixerAudio::available() { return mixer_library().available(); }
+
+// SDL_mixer's SONAME is "libSDL2_mixer-<major>.0.so.0" for every release of a major version.
+std::vector<std::vector<std::string>> MixerAudio::optional_libraries() {
+  return {{"libSDL2_mixer-" ENGINE_LIBRARY_TEXT(SDL_MIXER_MAJOR_VERSION) ".0.so.0"}};
+}
 
 std::unique_ptr<MixerAudio> MixerAudio::open() {
   if (!available()) return nullptr;  // its loader has said why

@@ -51,15 +51,9 @@ void bind_ffmpeg(platform::SymbolBinder& binder, FfmpegApi& api) {
   if (!binder.failed()) api.av_log_set_level(AV_LOG_QUIET);  // it would bypass our log; errors come back as codes
 }
 
-// The SONAMEs of the libraries these headers describe (a major version is an ABI).
 platform::OptionalApi<FfmpegApi>& ffmpeg() {
   static auto* lib = new platform::OptionalApi<FfmpegApi>(
-      "Video", "videos will not play",
-      {{{"libavformat.so." ENGINE_LIBRARY_TEXT(LIBAVFORMAT_VERSION_MAJOR)}},
-       {{"libavcodec.so." ENGINE_LIBRARY_TEXT(LIBAVCODEC_VERSION_MAJOR)}},
-       {{"libavutil.so." ENGINE_LIBRARY_TEXT(LIBAVUTIL_VERSION_MAJOR)}},
-       {{"libswscale.so." ENGINE_LIBRARY_TEXT(LIBSWSCALE_VERSION_MAJOR)}}},
-      &bind_ffmpeg);
+      "Video", "videos will not play", platform::library_names(VideoDecoder::optional_libraries()), &bind_ffmpeg);
   return *lib;
 }
 
@@ -72,6 +66,14 @@ std::string av_text(const FfmpegApi& av, int code) {
 }  // namespace
 
 bool VideoDecoder::available() { return ffmpeg().available(); }
+
+// The SONAMEs of the libraries these headers describe (a major version is an ABI).
+std::vector<std::vector<std::string>> VideoDecoder::optional_libraries() {
+  return {{"libavformat.so." ENGINE_LIBRARY_TEXT(LIBAVFORMAT_VERSION_MAJOR)},
+          {"libavcodec.so." ENGINE_LIBRARY_TEXT(LIBAVCODEC_VERSION_MAJOR)},
+          {"libavutil.so." ENGINE_LIBRARY_TEXT(LIBAVUTIL_VERSION_MAJOR)},
+          {"libswscale.so." ENGINE_LIBRARY_TEXT(LIBSWSCALE_VERSION_MAJOR)}};
+}
 
 struct VideoDecoder::Impl {
   const FfmpegApi* av = nullptr;  // null until FFmpeg is loaded; then everything below is its

@@ -45,15 +45,17 @@ struct CurlApi {
 
 void bind_curl(platform::SymbolBinder& binder, CurlApi& api) { PLAYROOMS_CURL_FUNCTIONS(ENGINE_LIBRARY_BIND) }
 
-// The SONAME has stayed libcurl.so.4 across every curl 7 and 8 release; Debian's GnuTLS build of
-// the same library is the second choice.
 platform::OptionalApi<CurlApi>& curl_library() {
   static auto* lib = new platform::OptionalApi<CurlApi>(
-      "HTTP", "downloads are unavailable", {{{"libcurl.so.4", "libcurl-gnutls.so.4"}}}, &bind_curl);
+      "HTTP", "downloads are unavailable", platform::library_names(Http::optional_libraries()), &bind_curl);
   return *lib;
 }
 
 }  // namespace
+
+// The SONAME has stayed libcurl.so.4 across every curl 7 and 8 release; Debian's GnuTLS build of
+// the same library is the second choice.
+std::vector<std::vector<std::string>> Http::optional_libraries() { return {{"libcurl.so.4", "libcurl-gnutls.so.4"}}; }
 
 struct HttpInternals {
   const CurlApi* curl = nullptr;  // set once libcurl is loaded

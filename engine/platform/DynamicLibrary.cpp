@@ -31,6 +31,12 @@ void* SymbolBinder::find(std::size_t library, const char* name) {
   return address;
 }
 
+std::vector<LibraryName> library_names(const std::vector<std::vector<std::string>>& sonames) {
+  std::vector<LibraryName> names;
+  for (const auto& alternatives : sonames) names.push_back({alternatives});
+  return names;
+}
+
 OptionalLibraries::OptionalLibraries(std::string feature, std::string consequence, std::vector<LibraryName> libraries)
     : feature_(std::move(feature)), consequence_(std::move(consequence)), names_(std::move(libraries)) {}
 

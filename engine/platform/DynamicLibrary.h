@@ -41,6 +41,10 @@ struct LibraryName {
   std::vector<std::string> sonames;
 };
 
+// The lists features publish (one list of SONAMEs a library, in order) as LibraryNames. Packaging
+// reads the same published lists, so the package depends on every library the game may open.
+std::vector<LibraryName> library_names(const std::vector<std::vector<std::string>>& sonames);
+
 // Fills a function table from a set of opened libraries; the first name that cannot be found
 // stops it, and later calls leave their slots untouched.
 class SymbolBinder {

@@ -48,7 +48,10 @@ std::string ask_fontconfig() {
 
 }  // namespace
 
-std::filesystem::path default_font_path() {
+std::filesystem::path default_font_path(const std::filesystem::path& content_root) {
+  std::error_code shipped_ec;
+  if (const auto shipped = content_root / content_font; std::filesystem::is_regular_file(shipped, shipped_ec))
+    return shipped;
   // Asked once a run: fonts do not move while the game plays.
   static const std::filesystem::path path = [] {
     // The package's own path first: asking fontconfig spawns fc-match, which can take a tenth

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/render/FontPath.h"
 #include "engine/render/TextureCacheImpl.h"
 
@@ -29,7 +30,7 @@ void TextCache::attach(const TextureTarget& target) {
   }
   ttf_ready_ = true;
   font_failed_ = false;
-  font_path_ = default_font_path();
+  font_path_.clear();  // found at the first text, once the content folder is known
 }
 
 void TextCache::detach() {
@@ -48,6 +49,7 @@ TTF_Font* TextCache::font(int pixel_size) {
     return it->second.font;
   }
   if (font_failed_ || !ttf_ready_) return nullptr;
+  if (font_path_.empty()) font_path_ = default_font_path(Project::content_root());
   TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
   if (!f) {
     log::errorf("Text font cannot be opened: {}: {}", font_path_.string(), TTF_GetError());

@@ -16,8 +16,10 @@ void flying_star::draw_index() { randomno = engine::Random::range(0, static_cast
 
 void flying_star::start() {
   draw_index();
-  start_routine(strt(), "strt");
+  start_flight();
 }
+
+void flying_star::start_flight() { start_routine(strt(), "strt"); }
 
 engine::Routine<> flying_star::strt() {
   co_await engine::seconds(wait_seconds);
@@ -33,7 +35,7 @@ engine::Routine<> flying_star::strt() {
   co_await engine::seconds(rest_seconds);
   draw_index();
   if (particles) particles->stop();
-  start_routine(strt(), "strt");
+  start_flight();
 }
 
 void flying_star::stop() { engine::tween::stop(object()); }

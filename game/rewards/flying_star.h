@@ -27,6 +27,8 @@ class flying_star : public engine::Behaviour {
 
  private:
   void draw_index();
+  // Starts strt() anew: each flight is a routine of its own, started again when the last one ends.
+  void start_flight();
 };
 
 }  // namespace game

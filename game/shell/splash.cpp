@@ -17,15 +17,17 @@ void splash::reflect(engine::TypeBuilder<splash>& t) {
 }
 
 void splash::start() {
-  start_routine(chk(), "chk");
+  start_check();
   start_routine(strt(), "strt");
 }
 
 engine::Routine<> splash::chk() {
   AssignAdIds_Kiv::instance->HideBanner();
   co_await engine::seconds(0.1);
-  start_routine(chk(), "chk");
+  start_check();
 }
+
+void splash::start_check() { start_routine(chk(), "chk"); }
 
 engine::Routine<> splash::strt() {
   // The fill's x scale runs linearly from its configured value to 1 while the 4 s pass.

@@ -13,6 +13,10 @@ class splash : public engine::Behaviour {
   void start() override;
   engine::Routine<> chk();
   engine::Routine<> strt();
+
+ private:
+  // Starts chk() anew: the check is a routine of its own each time, started again when one ends.
+  void start_check();
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ TEST_F(Run, AMalformedScriptIsRejectedBeforeThePlay) {
   EXPECT_NE(stderr_text.find("step 2"), std::string::npos) << stderr_text;
   EXPECT_NE(stderr_text.find("[from, to]"), std::string::npos) << stderr_text;
   EXPECT_EQ(run("[{\"tap\": [1, 2], \"extra\": 1}]"), 2);
-  EXPECT_NE(stderr_text.find("unknown key \"extra\""), std::string::npos) << stderr_text;
+  EXPECT_NE(stderr_text.find("unknown field \"extra\""), std::string::npos) << stderr_text;
 }
 
 TEST_F(Run, ContentCheckNeedsNoDisplay) {

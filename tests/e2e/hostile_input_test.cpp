@@ -101,11 +101,11 @@ TEST_F(Hostile, EveryReaderRefusesBadInputWithOneLineAndTheSettingsSurvive) {
        {"step 1", "\"seconds\" needs", "3600"}},
       {"script far pointer", {}, R"([{"wait": 0}, {"drag": [[960, 540], [3e9, 540]]}])", "", 2,
        {"step 2", "within 100000 pixels"}},
-      // --config: logged, the run goes on with the defaults.
+      // --config: refused before the play, exit 2 (an intended setting is never silently dropped).
       {"config nested values", {{"../config.json", R"({"remote_settings": {"values": {"a": )" + nested(8102) + "}}}"}},
-       good_script, config_arg, 0, {"configuration is malformed", "config.json", "too deeply nested"}},
+       good_script, config_arg, 2, {"configuration is malformed", "config.json", "too deeply nested"}},
       {"config number too large", {{"../config.json", R"({"remote_settings": {"delay": 1e400}})"}}, good_script,
-       config_arg, 0, {"configuration is malformed", "number out of range at line 1"}},
+       config_arg, 2, {"configuration is malformed", "number out of range at line 1"}},
       // Scenes and templates: the first scene cannot be played (exit 1); a later one stays out.
       {"scene children nested 2,051 deep", {{"scenes/switchboard.json", scene_with(deep_children(2051))}}, good_script, "",
        1, {"scenes/switchboard.json", "too deeply nested"}},

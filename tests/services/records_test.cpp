@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +82,92 @@ TEST(ShareSheet, FailedRecordIsNotReportedAsShared) {
   EXPECT_FALSE(share.share({"text", "", {}}));
   EXPECT_EQ(toasts.current(), std::nullopt);
   EXPECT_TRUE(log.contains(Level::error, "could not be recorded"));
+}
+
+TEST(ShareSheet, APictureIsAlsoCopiedToThePicturesFolderWithoutReplacingAnEarlierOne) {
+  services::testing::TempDir dir;
+  const auto data = dir.path() / "data", pictures = dir.path() / "Pictures" / "Playrooms";
+  std::filesystem::create_directories(data / "shared");
+  const auto shot = data / "shared" / "Playrooms 2024-01-01.png";
+  std::ofstream(shot, std::ios::binary) << std::string("\x89PNG\0\1\2", 8);
+  ToastQueue toasts;
+  DesktopShareSheet share(data, toasts, [] { return 42.0; }, pictures);
+  engine::log::Capture log;
+  ASSERT_TRUE(share.share({"text", "", {shot.string()}}));
+  ASSERT_TRUE(share.share({"text", "", {shot.string()}}));
+
+  const auto first = pictures / "Playrooms 2024-01-01.png", second = pictures / "Playrooms 2024-01-01 (2).png";
+  for (const auto& copy : {first, second}) {
+    std::ifstream in(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x89PNG\0\1\2", 8)) << copy;
+    EXPECT_TRUE(log.contains(Level::info, "the picture is also in " + copy.string())) << copy;
+  }
+  EXPECT_TRUE(std::filesystem::exists(shot));  // the data folder keeps its own
+  EXPECT_EQ(read_lines(data / "shares.jsonl").size(), 2u);
+}
+
+TEST(ShareSheet, APicturesFolderThatCannotBeMadeIsLoggedAndTheShareGoesOn) {
+  services::testing::TempDir dir;
+  std::ofstream(dir.path() / "shot.png") << "png";
+  std::ofstream(dir.path() / "Pictures") << "a file where the folder should be";
+  ToastQueue toasts;
+  DesktopShareSheet share(dir.path(), toasts, [] { return 0.0; }, dir.path() / "Pictures" / "Playrooms");
+  engine::log::Capture log;
+  EXPECT_TRUE(share.share({"text", "", {(dir.path() / "shot.png").string()}}));
+  EXPECT_TRUE(log.contains(Level::warning, "could not be put in"));
+  EXPECT_EQ(toasts.current(), "Shared");
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::initializer_list<std::pair<const char*, std::optional<std::string>>> vars) {
+    for (const auto& [name, value] : vars) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      if (value) ::setenv(name, value->c_str(), 1);
+      else ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(PicturesFolder, FollowsTheDesktopsUserDirsElseTheEnvironmentElseHome) {
+  services::testing::TempDir dir;
+  const std::string home = (dir.path() / "home").string(), config = (dir.path() / "config").string();
+  struct Case {
+    const char* name;
+    std::optional<std::string> user_dirs;  // text of $XDG_CONFIG_HOME/user-dirs.dirs; nullopt: no file
+    std::optional<std::string> env;        // XDG_PICTURES_DIR in the environment
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"relative to home", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", std::nullopt, home + "/Bilder"},
+      {"absolute, with an escaped quote", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/my \\\"pics\\\"\"\n",
+       "/elsewhere", "/srv/my \"pics\""},
+      {"a relative path is not used", "XDG_PICTURES_DIR=\"Pictures\"\n", "/from/env", "/from/env"},
+      {"no file, the environment", std::nullopt, "/from/env", "/from/env"},
+      {"nothing: ~/Pictures", std::nullopt, std::nullopt, home + "/Pictures"},
+      {"an unterminated value is not used", "XDG_PICTURES_DIR=\"$HOME/Fotos\n", std::nullopt, home + "/Pictures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    if (c.user_dirs) std::ofstream(config + "/user-dirs.dirs") << *c.user_dirs;
+    ScopedEnv env{{"HOME", home}, {"XDG_CONFIG_HOME", config}, {"XDG_PICTURES_DIR", c.env}};
+    EXPECT_EQ(user_pictures_dir(), std::filesystem::path(c.expected));
+  }
+  ScopedEnv no_home{{"HOME", std::nullopt}, {"XDG_PICTURES_DIR", std::nullopt}};
+  EXPECT_EQ(user_pictures_dir(), std::nullopt);
 }
 
 TEST(Toasts, QueuedOneAfterAnotherForTheirLengths) {

@@ -25,6 +25,10 @@ TEST(InputScriptParse, RefusesHostileScriptsNamingTheStep) {
       {R"([{"tap": [-1e6, 0]}])", "step 1 {\"tap\":[-1000000.0,0]}: a screen point"},
       {R"([{"tap": [1, 2], "screenshot": "x.png"}])", "step 1"},
       {R"({"tap": [1, 2]})", "the script must be a JSON array of steps"},
+      // The Android back key is "escape"; a name no key has would press nothing.
+      {R"([{"wait": 0}, {"key": "back"}])", "step 2 {\"key\":\"back\"}: unknown key name"},
+      {R"([{"key": "escape", "repeat": 2}])", "step 1 {\"key\":\"escape\",\"repeat\":2}: unknown field \"repeat\""},
+      {R"([{"tap": "Play", "finger": 2}])", "step 1 {\"finger\":2,\"tap\":\"Play\"}: unknown field \"finger\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.substr(0, 60));
@@ -35,6 +39,12 @@ TEST(InputScriptParse, RefusesHostileScriptsNamingTheStep) {
   }
   // The limits themselves are allowed.
   std::string error;
+  // A key is pressed under the name a real press of it gives.
+  const auto keys = engine::InputScript::parse(R"([{"key": "Escape"}, {"key": "space"}, {"key": "a"}, {"key": "return"}])", error);
+  ASSERT_TRUE(keys) << error;
+  std::vector<std::string> names;
+  for (const auto& step : keys->steps()) names.push_back(step.text);
+  EXPECT_EQ(names, (std::vector<std::string>{"escape", "space", "a", "return"}));
   EXPECT_TRUE(engine::InputScript::parse(R"([{"wait": 3600}, {"tap": [100000, -100000]}, {"drag": [[0, 0], [1, 1]], "seconds": 0}])", error))
       << error;
 }
@@ -47,7 +57,7 @@ TEST(InputScriptParse, AFileIsNamedAndALongStepIsShownShort) {
   EXPECT_EQ(error, file.string() + ": number out of range at line 3, column 11: 1e999");
   std::ofstream(file) << R"([{"key": ")" << std::string(100000, 'k') << R"(", "extra": 1}])";
   EXPECT_FALSE(engine::InputScript::load(file, error));
-  EXPECT_NE(error.find("unknown key \"extra\""), std::string::npos) << error.substr(0, 300);
+  EXPECT_NE(error.find("unknown field \"extra\""), std::string::npos) << error.substr(0, 300);
   EXPECT_LT(error.size(), 400u);
   std::filesystem::remove(file);
 }

@@ -3,6 +3,10 @@
 #include "RenderFixture.h"
 #include "engine/render/FontPath.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace engine::test {
 namespace {
 
@@ -28,7 +32,15 @@ Ink ink(const Image& img, int x0, int y0, int x1, int y1, Rgb8 background) {
 class TextTest : public EachRasteriser {};
 PLAYROOMS_EACH_RASTERISER(TextTest);
 
-TEST(FontPath, FindsAnExistingFont) { EXPECT_TRUE(std::filesystem::is_regular_file(render_detail::default_font_path())); }
+TEST(FontPath, TheFontShippedWithTheContentComesFirstElseTheMachinesOwn) {
+  const auto machine = render_detail::default_font_path("/nonexistent-content");
+  EXPECT_TRUE(std::filesystem::is_regular_file(machine)) << machine;
+  const auto content = std::filesystem::temp_directory_path() / ("playrooms-font-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(content / "fonts");
+  std::filesystem::copy_file(machine, content / render_detail::content_font);
+  EXPECT_EQ(render_detail::default_font_path(content), content / render_detail::content_font);
+  std::filesystem::remove_all(content);
+}
 
 TEST_P(TextTest, AlignsInsideItsRect) {
   struct Case {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <ranges>
 #include <set>
 
 #include "RewardsFixture.h"
@@ -48,8 +47,8 @@ class Achievements : public ::testing::Test {
   }
   engine::SceneObject& panel() { return part(need(h, "Achievements"), "AchievementsContent"); }
   game::AchievementItem& row_of(const std::string& key) {
-    for (auto* r : panel().get<AchievementManager>().achievementsRows | std::views::transform([](auto& x) { return x.get(); }))
-      if (r->get<game::AchievementItem>().key == key) return r->get<game::AchievementItem>();
+    for (auto& row : panel().get<AchievementManager>().achievementsRows)
+      if (auto* r = row.get(); r->get<game::AchievementItem>().key == key) return r->get<game::AchievementItem>();
     throw std::runtime_error("no row for " + key);
   }
   bool badge_shown() { return part(need(h, "AB"), "Badge").active_self(); }

@@ -45,7 +45,7 @@ class Animation : public Behaviour {
 
  private:
   friend void anim_detail::advance_animations(float dt);
-  bool start(const ClipAsset& asset);
+  bool start_clip(const ClipAsset& asset);
   std::unique_ptr<anim_detail::ClipPlayer> player_;
 };
 

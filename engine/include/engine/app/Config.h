@@ -11,7 +11,8 @@ namespace engine {
 
 class Config {
  public:
-  // Reads the file; a missing or malformed file is logged and leaves the configuration empty.
+  // Reads the file; false, with one error line naming it, when it is missing or not a JSON object
+  // (the configuration is then left as it was).
   static bool load(const std::filesystem::path& path);
   static void set(nlohmann::json doc);
   // The whole document (an empty object when none was given).

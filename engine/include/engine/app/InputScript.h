@@ -7,7 +7,8 @@
 //
 // A target T is [x, y] in screen pixels (origin bottom left) or the name of an active object (the
 // centre of its rect on screen; for a world object its collider or sprite centre). Waits count
-// real (unscaled) seconds.
+// real (unscaled) seconds. A key has SDL's name for it, any case ("escape", which is also the
+// Android back key, "space", "return", "a"); an unknown key name or field refuses the script.
 
 #include <filesystem>
 #include <optional>
@@ -63,6 +64,7 @@ class InputScript {
   // Screenshots that could not be written (each logged).
   int screenshot_failures() const { return screenshot_failures_; }
   std::size_t size() const { return steps_.size(); }
+  const std::vector<ScriptStep>& steps() const { return steps_; }
 
  private:
   bool resolve(const ScriptTarget& t, glm::vec2& out);

@@ -19,6 +19,8 @@ class MixerAudio final : public AudioBackend {
   // True when SDL_mixer could be loaded (the first call loads it; a failure is logged once per
   // process, and open() then answers nullptr without another line).
   static bool available();
+  // The shared libraries available() opens, each as the SONAMEs tried in order.
+  static std::vector<std::vector<std::string>> optional_libraries();
   // Opens the device; nullptr after a warning with SDL's reason when it cannot.
   static std::unique_ptr<MixerAudio> open();
   // Halts every voice, frees the clips and closes the device.

@@ -44,6 +44,8 @@ class VideoDecoder {
   // True when FFmpeg's libraries could be loaded (the first call loads them; a failure is logged
   // once per process and open() then refuses every file).
   static bool available();
+  // The shared libraries available() opens, each as the SONAMEs tried in order.
+  static std::vector<std::vector<std::string>> optional_libraries();
 
   int width() const { return width_; }
   int height() const { return height_; }

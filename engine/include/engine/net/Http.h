@@ -94,6 +94,8 @@ class Http {
   static void shutdown();
   // Number of transfers in flight (tests, diagnostics).
   static std::size_t running();
+  // The shared libraries opened at the first request, each as the SONAMEs tried in order.
+  static std::vector<std::vector<std::string>> optional_libraries();
 };
 
 }  // namespace engine::net
