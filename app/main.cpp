@@ -55,6 +55,15 @@ bool write_screenshot(const std::filesystem::path& file) {
   return true;
 }
 
+// True (after one line naming the file) when a scene failed to load before anything could be played.
+bool start_failed() {
+  const std::optional<int> i = engine::SceneManager::start_failure();
+  if (!i) return false;
+  engine::log::errorf("Cannot start: the scene file {} cannot be loaded",
+                      engine::Project::scenes()[static_cast<std::size_t>(*i)].file);
+  return true;
+}
+
 // Seconds since the previous call (real time, for windowed play).
 double real_frame_seconds() {
   static Uint64 last = SDL_GetPerformanceCounter();
@@ -140,7 +149,9 @@ int main(int argc, char** argv) {
 
   // Persistent objects of the first scene are created first, then the asked-for scene.
   if (!engine::SceneManager::load_now(engine::Project::scenes().front().name)) {
+    start_failed();
     engine::Engine::stop();
+    services::stop();
     return 1;
   }
   if (o.scene && *o.scene != engine::Project::scenes().front().name) engine::SceneManager::load_scene(*o.scene);
@@ -180,6 +191,10 @@ int main(int argc, char** argv) {
       }
     }
     engine::World::get().frame(dt);
+    if (start_failed()) {
+      rc = 1;
+      break;
+    }
     if (script) script->after_frame(engine::Engine::renderer());
     const bool script_done = !script || script->done();
     const bool time_done = !o.seconds || engine::Time::time() >= *o.seconds - 1e-9;
