@@ -52,9 +52,10 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::current_path() / "playrooms-data";
 }
 
+// Mouse and touch go through the renderer's one window-to-frame mapping, whatever the path.
 SdlInputMapping window_mapping() {
   SdlInputMapping m;
-  m.mouse_to_logical = [](glm::vec2 p) { return glm::vec2(p.x, static_cast<float>(logical_height) - p.y); };
+  m.mouse_to_logical = [](glm::vec2 p) { return engine_state().renderer.window_to_logical(p); };
   m.touch_to_logical = [](glm::vec2 n) {
     const Renderer& r = engine_state().renderer;
     return r.window_to_logical(n * glm::vec2(r.window_size()));
