@@ -1,7 +1,8 @@
 // playrooms: the game's executable.
 //
 // Exit codes: 0 a run that ended as asked; 1 content that cannot be played, a window that cannot
-// open or a screenshot that could not be written; 2 a bad command line or input script.
+// open, a data folder another running game holds or a screenshot that could not be written;
+// 2 a bad command line or input script.
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 
 #include "Options.h"
 #include "Types.h"
+#include "app/Icon.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
 #include "services/Runtime.h"
@@ -28,6 +30,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitised builds: the D-Bus connection SDL opens for a window is never freed, by design of
+// libdbus; it is not a leak of ours and must not turn every windowed run's exit code into 1.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace {
 
@@ -125,9 +133,17 @@ int main(int argc, char** argv) {
   eo.window_width = o.window_w;
   eo.window_height = o.window_h;
   eo.fullscreen = o.fullscreen;
+  // A plain windowed start opens where the last one ended; a size or full screen asked for wins.
+  eo.restore_window = !o.window_set && !o.fullscreen;
+  eo.remember_window = true;
+  eo.window_icon_svg = playrooms_icon_svg;
   eo.seed = o.seed;
   if (o.data_dir) eo.data_dir = *o.data_dir;
   const bool content_ok = engine::Engine::start(eo);
+  if (engine::Engine::data_dir_in_use()) {
+    engine::Engine::stop();
+    return 1;
+  }
   if (o.check) {
     const int rc = content_ok ? run_check() : 1;
     engine::Engine::stop();
@@ -172,6 +188,11 @@ int main(int argc, char** argv) {
         rc = 2;
         break;
       }
+    }
+    // Minimised, hidden or in the background, a window's game waits on events and stays paused.
+    if (!eo.headless && engine::Engine::rest()) {
+      real_frame_seconds();
+      continue;
     }
     double dt = fixed_frame;
     if (!eo.headless) {

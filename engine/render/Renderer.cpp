@@ -58,6 +58,26 @@ bool set_offscreen_letterbox(Renderer::Impl& m) {
   return m.window || SDL_RenderSetLogicalSize(m.sdl, logical_width, logical_height) == 0;
 }
 
+void set_window_icon(SDL_Window* window, const std::string& svg) {
+  SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), 1);
+  if (!icon) {
+    log::warningf("Renderer: the window icon cannot be read: {}", IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// A stored position is used only while the window's centre lies on a display.
+bool on_some_display(glm::ivec2 pos, int w, int h) {
+  const SDL_Point centre{pos.x + w / 2, pos.y + h / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -101,13 +121,17 @@ bool Renderer::init(const RendererOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const bool placed = options.position && on_some_display(*options.position, w, h);
+    const int x = placed ? options.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? options.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    m.window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!m.window) {
       log::errorf("Renderer: cannot open a {}x{} window: {}", w, h, SDL_GetError());
       shutdown();
       return false;
     }
-    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    SDL_SetWindowMinimumSize(m.window, min_window_width, min_window_height);
+    if (!options.icon_svg.empty()) set_window_icon(m.window, options.icon_svg);
     std::string why;
     if (!gpu_device_present() && options.window_surface_without_gpu) {
       why = "no GPU device";
@@ -413,12 +437,23 @@ glm::ivec2 Renderer::pixel_size() const {
   return {w, h};
 }
 
+glm::ivec2 Renderer::window_position() const {
+  int x = 0, y = 0, top = 0, left = 0;
+  if (!impl_->window) return {0, 0};
+  SDL_GetWindowPosition(impl_->window, &x, &y);
+  // Window managers place a new window's frame where it is asked to be: the frame's corner is
+  // what opens the next window in the same place.
+  if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  return {x - left, y - top};
+}
+
 std::uint32_t Renderer::window_id() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 
 bool Renderer::window_visible() const {
   const Impl& m = *impl_;
   if (!m.window) return true;
-  return (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  const Uint32 flags = SDL_GetWindowFlags(m.window);
+  return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 bool Renderer::fullscreen() const {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,13 +28,18 @@ namespace engine {
 
 inline constexpr int logical_width = 1920;
 inline constexpr int logical_height = 1080;
+// The smallest window: the game's smallest buttons stay large enough to press in it.
+inline constexpr int min_window_width = 640;
+inline constexpr int min_window_height = 360;
 
 struct RendererOptions {
   bool headless = false;      // no window: draw offscreen with the software renderer
   int width = 1280;           // window size in screen points (windowed only)
   int height = 720;
   bool fullscreen = false;    // desktop-sized full screen (windowed only)
+  std::optional<glm::ivec2> position;  // the frame's top-left corner on the desktop; none: centred
   std::string title = "Playrooms";
+  std::string icon_svg;       // the window's icon as SVG text (windowed only); empty: none
   // Headless only: letterbox the logical frame into an offscreen "window" of this size
   // (as a real window would show it); (0, 0) draws straight into a 1920 x 1080 frame.
   glm::ivec2 headless_window_size{0, 0};
@@ -99,6 +105,9 @@ class Renderer {
   glm::vec2 logical_to_window(glm::vec2 logical) const;
   glm::vec2 window_to_logical(glm::vec2 window) const;
 
+  // The top-left corner of the window's frame (its decorations included) on the desktop, screen
+  // points, as RendererOptions::position takes it; (0, 0) without a window.
+  glm::ivec2 window_position() const;
   // The window's SDL id (0 without a window), for events meant for it.
   std::uint32_t window_id() const;
   // False while the window is minimised or hidden: nothing it draws can be seen.
