@@ -6,6 +6,9 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
+
+#include <sys/wait.h>
 
 #include "XGrab.h"
 #include "Xvfb.h"
@@ -344,6 +347,31 @@ TEST_F(Window, TheWindowsPlaceAndFullScreenAreKeptForTheNextRun) {
     engine::Engine::stop();
     started = false;
   }
+}
+
+}  // namespace
+}  // namespace window_test
+
+namespace window_test {
+namespace {
+
+// The game itself in a window: a damaged main menu ends the run after the splash with one line
+// naming the file and exit 1, as headless runs do.
+TEST_F(Window, AWindowedGameWhoseMainMenuIsDamagedEndsNamingTheFile) {
+  fs::copy(GAME_CONTENT, dir / "game", fs::copy_options::recursive);
+  std::ofstream(dir / "game/scenes/main_menu.json", std::ios::trunc) << "[{\"id\": ";
+  const std::string cmd = "cd '" + dir.string() + "' && '" PLAYROOMS_EXE
+                          "' --content game --data-dir data --window 1000x700 --seconds 30 --log log.txt >out.txt 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(dir / "log.txt");
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find("window 1000x700"), std::string::npos) << log.str();  // it was windowed
+  EXPECT_NE(log.str().find("error Cannot start: the scene file scenes/main_menu.json cannot be loaded\n"),
+            std::string::npos)
+      << log.str();
 }
 
 }  // namespace
