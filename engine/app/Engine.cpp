@@ -161,7 +161,8 @@ bool Engine::start(const EngineOptions& options) {
   if (options.seed) Random::seed(*options.seed);
   const bool project_ok = Project::load(options.content);
   s.data = options.data_dir.empty() ? default_data_dir() : options.data_dir;
-  s.data_in_use = !lock_data_dir(s.data);
+  // A content check (no renderer) only reads: it may run beside a game.
+  s.data_in_use = options.render && !lock_data_dir(s.data);
   if (s.data_in_use) {
     log::errorf("Playrooms is already running with the data folder {}: this start ends", s.data.string());
     return false;

@@ -41,8 +41,8 @@ class Engine {
   // Returns false only when the content cannot be used at all or two classes were registered under
   // one name (each logged); an unwritable data folder or a renderer that cannot start is logged
   // and play goes on (check renderer()).
-  // Another process holds the data folder: start() then returns false at once, after one error
-  // line, without opening the settings or a window.
+  // A start that renders holds its data folder until stop(). Another process holds it already:
+  // start() then returns false at once, after one error line, without opening a window.
   static bool start(const EngineOptions& options);
   // True when the last start() found its data folder in use by another running game.
   static bool data_dir_in_use();
