@@ -181,6 +181,11 @@ int main(int argc, char** argv) {
   constexpr double fixed_frame = 1.0 / 60.0;
   real_frame_seconds();
   while (!engine::Engine::quit_requested() && !services::current().quit_requested()) {
+    // Minimised, hidden or in the background, a window's game waits on events and stays paused.
+    if (!eo.headless && engine::Engine::rest()) {
+      real_frame_seconds();
+      continue;
+    }
     if (script) {
       script->before_frame();
       if (script->failed()) {
@@ -188,11 +193,6 @@ int main(int argc, char** argv) {
         rc = 2;
         break;
       }
-    }
-    // Minimised, hidden or in the background, a window's game waits on events and stays paused.
-    if (!eo.headless && engine::Engine::rest()) {
-      real_frame_seconds();
-      continue;
     }
     double dt = fixed_frame;
     if (!eo.headless) {
