@@ -199,6 +199,24 @@ class Window : public ::testing::Test {
     push_mouse(SDL_MOUSEBUTTONUP, f.centre);
     frames(2);
     EXPECT_EQ(clicks, before + 1);
+    // A finger at the same place (SDL gives fingers as fractions of the window) clicks it too.
+    const glm::vec2 n = glm::vec2(f.centre) / glm::vec2(win);
+    push_finger(SDL_FINGERDOWN, n);
+    frames(2);
+    push_finger(SDL_FINGERUP, n);
+    frames(2);
+    EXPECT_EQ(clicks, before + 2);
+  }
+  static void push_finger(Uint32 type, glm::vec2 n) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = n.x;
+    e.tfinger.y = n.y;
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = SDL_GetWindowID(window());
+    push(e);
   }
 
   fs::path dir;
