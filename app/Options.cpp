@@ -84,6 +84,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       }
       o.window_w = w;
       o.window_h = h;
+      o.window_set = true;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::filesystem::path> log;
   std::optional<std::uint64_t> seed;
   int window_w = 1280, window_h = 720;
+  bool window_set = false;  // --window given
   bool fullscreen = false;
   bool check = false;
   bool dump_defaults = false;

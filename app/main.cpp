@@ -1,7 +1,8 @@
 // playrooms: the game's executable.
 //
 // Exit codes: 0 a run that ended as asked; 1 content that cannot be played, a window that cannot
-// open or a screenshot that could not be written; 2 a bad command line or input script.
+// open, a data folder another running game holds or a screenshot that could not be written;
+// 2 a bad command line or input script.
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include "Options.h"
 #include "Types.h"
 #include "app/Version.h"
+#include "app/Icon.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
 #include "services/DesktopShareSheet.h"
@@ -30,6 +32,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitised builds: the D-Bus connection SDL opens for a window is never freed, by design of
+// libdbus; it is not a leak of ours and must not turn every windowed run's exit code into 1.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace {
 
@@ -54,6 +62,15 @@ bool write_screenshot(const std::filesystem::path& file) {
     return false;
   }
   engine::log::infof("Screenshot written to {}", file.string());
+  return true;
+}
+
+// True (after one line naming the file) when a scene failed to load before anything could be played.
+bool start_failed() {
+  const std::optional<int> i = engine::SceneManager::start_failure();
+  if (!i) return false;
+  engine::log::errorf("Cannot start: the scene file {} cannot be loaded",
+                      engine::Project::scenes()[static_cast<std::size_t>(*i)].file);
   return true;
 }
 
@@ -131,9 +148,17 @@ int main(int argc, char** argv) {
   eo.window_width = o.window_w;
   eo.window_height = o.window_h;
   eo.fullscreen = o.fullscreen;
+  // A plain windowed start opens where the last one ended; a size or full screen asked for wins.
+  eo.restore_window = !o.window_set && !o.fullscreen;
+  eo.remember_window = true;
+  eo.window_icon_svg = playrooms_icon_svg;
   eo.seed = o.seed;
   if (o.data_dir) eo.data_dir = *o.data_dir;
   const bool content_ok = engine::Engine::start(eo);
+  if (engine::Engine::data_dir_in_use()) {
+    engine::Engine::stop();
+    return 1;
+  }
   if (o.check) {
     const int rc = content_ok ? run_check() : 1;
     engine::Engine::stop();
@@ -162,7 +187,9 @@ int main(int argc, char** argv) {
 
   // Persistent objects of the first scene are created first, then the asked-for scene.
   if (!engine::SceneManager::load_now(engine::Project::scenes().front().name)) {
+    start_failed();
     engine::Engine::stop();
+    services::stop();
     return 1;
   }
   if (o.scene && *o.scene != engine::Project::scenes().front().name) engine::SceneManager::load_scene(*o.scene);
@@ -176,6 +203,11 @@ int main(int argc, char** argv) {
   constexpr double fixed_frame = 1.0 / 60.0;
   real_frame_seconds();
   while (!engine::Engine::quit_requested() && !services::current().quit_requested()) {
+    // Minimised, hidden or in the background, a window's game waits on events and stays paused.
+    if (!eo.headless && engine::Engine::rest()) {
+      real_frame_seconds();
+      continue;
+    }
     if (script) {
       script->before_frame();
       if (script->failed()) {
@@ -202,6 +234,10 @@ int main(int argc, char** argv) {
       }
     }
     engine::World::get().frame(dt);
+    if (start_failed()) {
+      rc = 1;
+      break;
+    }
     if (script) script->after_frame(engine::Engine::renderer());
     const bool script_done = !script || script->done();
     const bool time_done = !o.seconds || engine::Time::time() >= *o.seconds - 1e-9;

@@ -1,5 +1,7 @@
 #include "engine/app/Engine.h"
 
+#include <SDL.h>
+
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/Audio.h"
@@ -11,6 +13,7 @@
 
 #include <string>
 
+#include "engine/app/WindowPlace.h"
 #include "engine/core/Log.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/core/Project.h"
@@ -36,6 +39,10 @@ struct EngineState {
   bool started_renderer = false;
   bool windowed = false;  // SDL events are polled only when there is a window
   bool quit = false;
+  bool data_in_use = false;
+  bool remember_window = false;
+  std::optional<WindowPlace> stored_place;  // as window.json held it at start
+  WindowPlace place;                        // as the window is now (its windowed size and place)
 };
 
 EngineState& engine_state() {
@@ -52,14 +59,38 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::current_path() / "playrooms-data";
 }
 
+// Mouse and touch go through the renderer's one window-to-frame mapping, whatever the path.
 SdlInputMapping window_mapping() {
   SdlInputMapping m;
-  m.mouse_to_logical = [](glm::vec2 p) { return glm::vec2(p.x, static_cast<float>(logical_height) - p.y); };
+  m.mouse_to_logical = [](glm::vec2 p) { return engine_state().renderer.window_to_logical(p); };
   m.touch_to_logical = [](glm::vec2 n) {
     const Renderer& r = engine_state().renderer;
     return r.window_to_logical(n * glm::vec2(r.window_size()));
   };
   return m;
+}
+
+const SdlInputMapping& sdl_mapping() {
+  static const SdlInputMapping mapping = window_mapping();
+  return mapping;
+}
+
+// F11 and Alt+Enter switch full screen; the window's windowed place is noted for the next run.
+void window_keys_and_place() {
+  EngineState& s = engine_state();
+  Renderer& r = s.renderer;
+  const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+  if (Input::get_key_down("f11") || (alt && (Input::get_key_down("return") || Input::get_key_down("keypad enter"))))
+    r.set_fullscreen(!r.fullscreen());
+  s.place.fullscreen = r.fullscreen();
+  const Uint32 flags = SDL_GetWindowFlags(SDL_GetWindowFromID(r.window_id()));
+  if (!s.place.fullscreen && r.window_visible() && (flags & SDL_WINDOW_MAXIMIZED) == 0) {
+    const glm::ivec2 pos = r.window_position(), size = r.window_size();
+    s.place.x = pos.x;
+    s.place.y = pos.y;
+    s.place.width = size.x;
+    s.place.height = size.y;
+  }
 }
 
 }  // namespace
@@ -86,11 +117,9 @@ void Engine::install_frame_hooks() {
   });
   World& w = World::get();
   w.add_hook(Phase::input, "input", [] {
-    if (engine_state().windowed) {
-      static const SdlInputMapping mapping = window_mapping();
-      pump_sdl_events(mapping);
-    }
+    if (engine_state().windowed) pump_sdl_events(sdl_mapping());
     Input::process_events();
+    if (engine_state().windowed) window_keys_and_place();
     // Sound pauses while the game is in the background.
     static bool focused = true;
     if (Input::has_focus() != focused) {
@@ -132,6 +161,12 @@ bool Engine::start(const EngineOptions& options) {
   if (options.seed) Random::seed(*options.seed);
   const bool project_ok = Project::load(options.content);
   s.data = options.data_dir.empty() ? default_data_dir() : options.data_dir;
+  // A content check (no renderer) only reads: it may run beside a game.
+  s.data_in_use = options.render && !lock_data_dir(s.data);
+  if (s.data_in_use) {
+    log::errorf("Playrooms is already running with the data folder {}: this start ends", s.data.string());
+    return false;
+  }
   if (!Settings::open(s.data))
     log::errorf("Stored settings cannot be kept in {}: this run keeps them in memory only", s.data.string());
   Input::reset();
@@ -147,6 +182,17 @@ bool Engine::start(const EngineOptions& options) {
     ro.height = options.window_height;
     ro.fullscreen = options.fullscreen;
     ro.headless_window_size = options.offscreen_window;
+    ro.icon_svg = options.window_icon_svg;
+    ro.window_surface_without_gpu = options.window_surface_without_gpu;
+    ro.own_software_rasteriser = options.own_software_rasteriser;
+    s.remember_window = !options.headless && options.remember_window;
+    s.stored_place = options.headless ? std::nullopt : load_window_place(s.data);
+    if (!options.headless && options.restore_window && s.stored_place) {
+      ro.width = s.stored_place->width;
+      ro.height = s.stored_place->height;
+      ro.position = glm::ivec2(s.stored_place->x, s.stored_place->y);
+      ro.fullscreen = s.stored_place->fullscreen;
+    }
     // Nobody looks at a headless run's frames except through a capture: record them, and
     // rasterise only the ones that are captured.
     ro.draw_on_demand = options.headless && !options.draw_every_frame;
@@ -154,6 +200,7 @@ bool Engine::start(const EngineOptions& options) {
       ui::set_renderer(&s.renderer);
       s.windowed = !options.headless;
       s.started_renderer = true;
+      s.place = {s.renderer.window_position().x, s.renderer.window_position().y, ro.width, ro.height, ro.fullscreen};
     } else {
       log::error("The renderer could not start: nothing will be drawn");
     }
@@ -168,6 +215,8 @@ bool Engine::start(const EngineOptions& options) {
 
 void Engine::stop() {
   EngineState& s = engine_state();
+  if (s.windowed && s.remember_window && s.place != s.stored_place) save_window_place(s.data, s.place);
+  s.remember_window = false;
   World::get().clear();
   tween::clear_all();
   Audio::shutdown();
@@ -180,6 +229,33 @@ void Engine::stop() {
   s.windowed = false;
   Input::reset();
   ui::EventSystem::reset();
+  release_data_lock();
+}
+
+bool Engine::data_dir_in_use() { return engine_state().data_in_use; }
+
+bool Engine::rest() {
+  EngineState& s = engine_state();
+  if (!s.windowed || !s.renderer.ready()) return false;
+  // The focus as the game last heard of it: a focus loss rests only after a frame told it.
+  const auto resting = [&] { return !s.renderer.window_visible() || !Input::has_focus(); };
+  if (!resting()) return false;
+  // Events wake the wait; the timeout only bounds it. A focus change, a quit or a change of
+  // what shows ends the rest, and the next frame hears of it.
+  std::vector<InputEvent> events;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, 500)) {
+    translate_sdl_event(e, sdl_mapping(), events);
+    while (SDL_PollEvent(&e)) translate_sdl_event(e, sdl_mapping(), events);
+  }
+  bool wake = false;
+  for (const InputEvent& ev : events) {
+    Input::inject(ev);
+    wake = wake || ev.type == InputEvent::Type::focus || ev.type == InputEvent::Type::quit ||
+           ev.type == InputEvent::Type::pause;
+  }
+  if (s.renderer.window_visible()) s.renderer.present_again();
+  return !wake && resting();
 }
 
 const std::filesystem::path& Engine::data_dir() { return engine_state().data; }

@@ -30,6 +30,7 @@ struct SceneManagerState {
   int next_release = 1;
   bool background_reads = false;  // windowed play; headless runs and tests read in the frame
   int releases_due = 0;  // frames (from this one) whose end releases assets after a scene change
+  std::optional<int> start_failure;  // a scene that failed to load while the first one showed
 
   static void finish(AsyncOperation& op, bool failed) {
     op.progress_ = failed ? op.progress_ : 1.f;
@@ -73,12 +74,18 @@ void switch_to(int index, const std::vector<SceneObject*>& roots) {
   state().releases_due = 2;
 }
 
+// A failed load while no scene or the first of the build list shows leaves nothing to play.
+void note_failure(int index) {
+  if (state().active_index <= 0 && !state().start_failure) state().start_failure = index;
+}
+
 bool load_index_now(int index) {
   const SceneEntry& entry = Project::scenes()[static_cast<std::size_t>(index)];
   LoadResult r = SceneLoader::build_file(entry.file);
   if (!r.ok()) {
     log::errorf("Scene '{}' failed to load; staying in '{}'", entry.name, state().active_name);
     for (const auto& p : r.problems) log::error(p);
+    note_failure(index);
     return false;
   }
   switch_to(index, r.roots);
@@ -99,6 +106,7 @@ std::shared_ptr<AsyncOperation> start_async(int index) {
   std::string err;
   if (!check_content_path(entry.file, err)) {
     log::errorf("Scene '{}' failed to load: {}", entry.name, err);
+    note_failure(index);
     SceneManagerState::finish(*op, true);
     return op;
   }
@@ -166,6 +174,8 @@ std::vector<SceneObject*> SceneManager::held_scene_roots() {
   return out;
 }
 
+std::optional<int> SceneManager::start_failure() { return state().start_failure; }
+
 const std::string& SceneManager::active_scene_name() { return state().active_name; }
 int SceneManager::active_build_index() { return state().active_index; }
 
@@ -183,6 +193,7 @@ void SceneManager::process() {
         if (!r.ok()) {
           log::errorf("Scene '{}' failed to load; staying in '{}'", entry.name, s.active_name);
           for (const auto& p : r.problems) log::error(p);
+          note_failure(a.index);
           SceneManagerState::finish(*a.op, true);
           remove = true;
         } else {
@@ -232,6 +243,7 @@ void SceneManager::reset() {
   s.pending.reset();
   s.releases.clear();
   s.releases_due = 0;
+  s.start_failure.reset();
   s.active_name.clear();
   s.active_index = -1;
 }

@@ -20,6 +20,22 @@ WindowRect compute_letterbox(glm::vec2 window, glm::vec2 logical) {
   return {std::floor((window.x - w) / 2), 0, w, window.y};
 }
 
+glm::vec2 window_to_frame(glm::vec2 point, glm::vec2 units, glm::vec2 pixels) {
+  const WindowRect lb = compute_letterbox(pixels, glm::vec2(logical_width, logical_height));
+  if (lb.w <= 0 || units.x <= 0 || units.y <= 0) return {0, 0};
+  const glm::vec2 px = point * (pixels / units);
+  const float scale = lb.w / logical_width;
+  return {(px.x - lb.x) / scale, logical_height - (px.y - lb.y) / scale};
+}
+
+glm::vec2 frame_to_window(glm::vec2 logical, glm::vec2 units, glm::vec2 pixels) {
+  const WindowRect lb = compute_letterbox(pixels, glm::vec2(logical_width, logical_height));
+  if (lb.w <= 0 || pixels.x <= 0 || pixels.y <= 0) return {0, 0};
+  const float scale = lb.w / logical_width;
+  const glm::vec2 px(lb.x + logical.x * scale, lb.y + (logical_height - logical.y) * scale);
+  return px * (units / pixels);
+}
+
 std::array<glm::vec2, 4> box_corners(const glm::mat3& m, glm::vec2 lo, glm::vec2 hi) {
   const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
   std::array<glm::vec2, 4> out{};

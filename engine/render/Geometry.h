@@ -15,6 +15,12 @@ namespace engine::render_detail {
 // logical-size letterboxing: scaled to fit, centred, bars on the two free sides).
 WindowRect compute_letterbox(glm::vec2 window, glm::vec2 logical);
 
+// A window position (window units, y down) to a logical pixel (y up), for a window of `units`
+// drawn with `pixels` (larger on high-DPI displays): the frame is letterboxed in pixels.
+glm::vec2 window_to_frame(glm::vec2 point, glm::vec2 units, glm::vec2 pixels);
+// The inverse of window_to_frame.
+glm::vec2 frame_to_window(glm::vec2 logical, glm::vec2 units, glm::vec2 pixels);
+
 // A textured rect ready to draw: corners in logical pixels with y DOWN (SDL's convention),
 // in the order local bottom-left, bottom-right, top-right, top-left; texture coordinates with
 // v = 0 at the picture's top.

@@ -52,6 +52,32 @@ bool is_software_gl(std::string gl) {
   return false;
 }
 
+// An offscreen window letterboxes through SDL's logical size. A real window does not: there SDL
+// would also rescale mouse and touch events, and the frame is placed by frame_rect() instead.
+bool set_offscreen_letterbox(Renderer::Impl& m) {
+  return m.window || SDL_RenderSetLogicalSize(m.sdl, logical_width, logical_height) == 0;
+}
+
+void set_window_icon(SDL_Window* window, const std::string& svg) {
+  SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), 1);
+  if (!icon) {
+    log::warningf("Renderer: the window icon cannot be read: {}", IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// A stored position is used only while the window's centre lies on a display.
+bool on_some_display(glm::ivec2 pos, int w, int h) {
+  const SDL_Point centre{pos.x + w / 2, pos.y + h / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -95,19 +121,27 @@ bool Renderer::init(const RendererOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const bool placed = options.position && on_some_display(*options.position, w, h);
+    const int x = placed ? options.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? options.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    m.window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!m.window) {
       log::errorf("Renderer: cannot open a {}x{} window: {}", w, h, SDL_GetError());
       shutdown();
       return false;
     }
-    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    SDL_SetWindowMinimumSize(m.window, min_window_width, min_window_height);
+    if (!options.icon_svg.empty()) set_window_icon(m.window, options.icon_svg);
     std::string why;
-    if (!gpu_device_present()) {
+    if (!gpu_device_present() && options.window_surface_without_gpu) {
       why = "no GPU device";
     } else {
       m.sdl = SDL_CreateRenderer(m.window, -1,
                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      if (!m.sdl && !options.window_surface_without_gpu) {
+        m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (m.sdl) m.software = true;
+      }
       SDL_RendererInfo info{};
       if (!m.sdl) {
         why = std::string("no accelerated renderer: ") + SDL_GetError();
@@ -118,6 +152,10 @@ bool Renderer::init(const RendererOptions& options) {
       } else {
         log::infof("Renderer: accelerated drawing ({}{}{})", info.name ? info.name : "?", gl.empty() ? "" : ", ",
                    gl);
+      }
+      if (!options.window_surface_without_gpu && m.sdl) {
+        if (SDL_GetRendererInfo(m.sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) m.software = true;
+        why.clear();
       }
       if (!why.empty() && m.sdl) {
         SDL_DestroyRenderer(m.sdl);
@@ -161,7 +199,7 @@ bool Renderer::init(const RendererOptions& options) {
     m.canvas = SDL_CreateRGBSurfaceWithFormat(0, logical_width, logical_height, 32, SDL_PIXELFORMAT_RGB888);
     m.canvas_texture = SDL_CreateTexture(m.sdl, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, logical_width,
                                          logical_height);
-    if (!m.canvas || !m.canvas_texture || SDL_RenderSetLogicalSize(m.sdl, logical_width, logical_height) != 0) {
+    if (!m.canvas || !m.canvas_texture || !set_offscreen_letterbox(m)) {
       log::errorf("Renderer: cannot make the {}x{} frame: {}", logical_width, logical_height, SDL_GetError());
       shutdown();
       return false;
@@ -170,7 +208,7 @@ bool Renderer::init(const RendererOptions& options) {
     SDL_SetTextureScaleMode(m.canvas_texture, SDL_ScaleModeNearest);
   } else if (letterboxed) {
     m.frame = SDL_CreateTexture(m.sdl, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, logical_width, logical_height);
-    if (!m.frame || SDL_RenderSetLogicalSize(m.sdl, logical_width, logical_height) != 0) {
+    if (!m.frame || !set_offscreen_letterbox(m)) {
       log::errorf("Renderer: cannot make the {}x{} frame: {}", logical_width, logical_height, SDL_GetError());
       shutdown();
       return false;
@@ -362,17 +400,78 @@ void Renderer::Impl::present() {
     SDL_UpdateTexture(canvas_texture, nullptr, canvas->pixels, canvas->pitch);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    SDL_RenderCopy(sdl, canvas_texture, nullptr, nullptr);
+    const SDL_Rect dst = frame_rect();
+    SDL_RenderCopy(sdl, canvas_texture, nullptr, window ? &dst : nullptr);
   } else if (frame) {
     SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);  // the bars
-    SDL_RenderCopy(sdl, frame, nullptr, nullptr);
+    const SDL_Rect dst = frame_rect();
+    SDL_RenderCopy(sdl, frame, nullptr, window ? &dst : nullptr);
   }
   SDL_RenderPresent(sdl);
   presented();
   unpresented.clear();
   present_all = false;
+}
+
+SDL_Rect Renderer::Impl::frame_rect() const {
+  int w = 0, h = 0;
+  if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
+  const WindowRect lb = render_detail::compute_letterbox(glm::vec2(w, h), glm::vec2(logical_width, logical_height));
+  return {static_cast<int>(lb.x), static_cast<int>(lb.y), static_cast<int>(lb.w), static_cast<int>(lb.h)};
+}
+
+glm::ivec2 Renderer::pixel_size() const {
+  const Impl& m = *impl_;
+  int w = 0, h = 0;
+  if (m.window && m.sdl) {
+    SDL_GetRendererOutputSize(m.sdl, &w, &h);
+  } else if (m.window && m.last_window_surface) {
+    return m.last_window_surface_size;  // what the frame was last scaled into
+  } else if (m.window) {
+    SDL_GetWindowSizeInPixels(m.window, &w, &h);
+  } else if (m.surface) {
+    return {m.surface->w, m.surface->h};
+  }
+  return {w, h};
+}
+
+glm::ivec2 Renderer::window_position() const {
+  int x = 0, y = 0, top = 0, left = 0;
+  if (!impl_->window) return {0, 0};
+  SDL_GetWindowPosition(impl_->window, &x, &y);
+  // Window managers place a new window's frame where it is asked to be: the frame's corner is
+  // what opens the next window in the same place.
+  if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  return {x - left, y - top};
+}
+
+std::uint32_t Renderer::window_id() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+bool Renderer::window_visible() const {
+  const Impl& m = *impl_;
+  if (!m.window) return true;
+  const Uint32 flags = SDL_GetWindowFlags(m.window);
+  return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool Renderer::fullscreen() const {
+  const Impl& m = *impl_;
+  return m.window && (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Renderer::set_fullscreen(bool on) {
+  Impl& m = *impl_;
+  if (!m.window || on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log::warningf("Renderer: cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+  m.present_all = true;
+}
+
+void Renderer::present_again() {
+  Impl& m = *impl_;
+  if (m.ready && m.window && m.present_all && m.shown_valid) m.present();
 }
 
 glm::ivec2 Renderer::window_size() const {
@@ -387,20 +486,19 @@ glm::ivec2 Renderer::window_size() const {
 }
 
 WindowRect Renderer::letterbox() const {
-  return render_detail::compute_letterbox(glm::vec2(window_size()), glm::vec2(logical_width, logical_height));
+  const glm::vec2 units(window_size()), pixels(pixel_size());
+  WindowRect lb = render_detail::compute_letterbox(pixels, glm::vec2(logical_width, logical_height));
+  if (pixels.x <= 0 || pixels.y <= 0) return lb;
+  const glm::vec2 k = units / pixels;
+  return {lb.x * k.x, lb.y * k.y, lb.w * k.x, lb.h * k.y};
 }
 
 glm::vec2 Renderer::logical_to_window(glm::vec2 p) const {
-  const WindowRect lb = letterbox();
-  const float scale = lb.w / logical_width;
-  return {lb.x + p.x * scale, lb.y + (logical_height - p.y) * scale};
+  return render_detail::frame_to_window(p, glm::vec2(window_size()), glm::vec2(pixel_size()));
 }
 
 glm::vec2 Renderer::window_to_logical(glm::vec2 p) const {
-  const WindowRect lb = letterbox();
-  if (lb.w <= 0) return {0, 0};
-  const float scale = lb.w / logical_width;
-  return {(p.x - lb.x) / scale, logical_height - (p.y - lb.y) / scale};
+  return render_detail::window_to_frame(p, glm::vec2(window_size()), glm::vec2(pixel_size()));
 }
 
 TextureCache& Renderer::textures() { return impl_->textures; }

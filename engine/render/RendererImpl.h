@@ -74,6 +74,8 @@ struct Renderer::Impl {
   // Shows the canvas in the window (only what changed since it was last shown).
   void present();
   void present_window_surface();
+  // Where the frame goes in a window drawn by an SDL renderer, in output pixels.
+  SDL_Rect frame_rect() const;
 };
 
 namespace render_detail {

@@ -178,8 +178,8 @@ TEST_F(ContentTools, TheDefaultsTableIsTheOneTheEnginePrints) {
   EXPECT_EQ(engine["components"]["Image"]["fields"]["raycast_target"], true);
 }
 
-// A drag controller whose scroll is left out: the check names it, and a run that goes to that
-// scene logs it once and stays where it is instead of failing on every frame.
+// A drag controller whose scroll is left out: the check names it, and a run asked to start in
+// that scene logs it once and ends (exit 1) instead of failing on every frame.
 TEST_F(ContentTools, AMissingRequiredReferenceIsNamedByTheCheckAndKeepsTheCurrentScene) {
   fs::create_directories(dir / "content/scenes");
   std::ofstream(dir / "content/build.json")
@@ -198,13 +198,14 @@ TEST_F(ContentTools, AMissingRequiredReferenceIsNamedByTheCheckAndKeepsTheCurren
   EXPECT_NE(out.find(problem + "\n"), std::string::npos) << out;
   EXPECT_NE(out.find("checked 2 scenes and 0 templates: 1 problem\n"), std::string::npos) << out;
 
-  ASSERT_EQ(sh(exe + " --headless --scene room --seconds 1 --log log.txt"), 0) << err;
+  ASSERT_EQ(sh(exe + " --headless --scene room --seconds 1 --log log.txt"), 1) << err;
   const std::string log = read(dir / "log.txt");
   EXPECT_NE(log.find("error Scene 'room' failed to load; staying in 'start'\n"), std::string::npos) << log;
   EXPECT_NE(log.find("error " + problem + "\n"), std::string::npos) << log;
   std::size_t errors = 0;
   for (std::size_t at = log.find("error "); at != std::string::npos; at = log.find("\nerror ", at + 1)) ++errors;
-  EXPECT_EQ(errors, 2u) << log;
+  EXPECT_NE(log.find("error Cannot start: the scene file scenes/room.json cannot be loaded\n"), std::string::npos) << log;
+  EXPECT_EQ(errors, 3u) << log;
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(Hostile, EveryReaderRefusesBadInputWithOneLineAndTheSettingsSurvive) {
        good_script, config_arg, 2, {"configuration is malformed", "config.json", "too deeply nested"}},
       {"config number too large", {{"../config.json", R"({"remote_settings": {"delay": 1e400}})"}}, good_script,
        config_arg, 2, {"configuration is malformed", "number out of range at line 1"}},
-      // Scenes and templates: the first scene cannot be played (exit 1); a later one stays out.
+      // Scenes and templates: the first scene, or the one a run is asked to start in, cannot be
+      // played (exit 1).
       {"scene children nested 2,051 deep", {{"scenes/switchboard.json", scene_with(deep_children(2051))}}, good_script, "",
        1, {"scenes/switchboard.json", "too deeply nested"}},
       {"scene layer nested 8,883 deep", {{"scenes/switchboard.json", scene_with(R"({"id": "a", "layer": )" + nested(8883) + "}")}},
@@ -115,7 +116,7 @@ TEST_F(Hostile, EveryReaderRefusesBadInputWithOneLineAndTheSettingsSurvive) {
        {{"build.json", R"({"scenes": [{"name": "switchboard", "file": "scenes/switchboard.json"},
                                       {"name": "later", "file": "scenes/later.json"}]})"},
         {"scenes/later.json", scene_with(R"({"id": "a", "transform": {"pos": [1e400, 0]}})")}},
-       good_script, "--scene later", 0, {"scenes/later.json", "number out of range at line 1"}},
+       good_script, "--scene later", 1, {"scenes/later.json", "number out of range at line 1"}},
       {"template number too large",
        {{"prefabs/bad.json", R"({"id": "root", "transform": {"scale": 1e400}})"},
         {"scenes/switchboard.json", scene_with(R"({"id": "a", "components": [{"type": "Button", "on_click": {"target": "prefab:bad", "call": "Image.set_enabled", "arg": false}}]})")}},

@@ -32,6 +32,34 @@ TEST(Letterbox, FitsTheLogicalFrameCentredWithBarsOnTheFreeSides) {
   EXPECT_EQ(none.w, 0);
 }
 
+// The pointer's window units reach the same frame point whether the window is drawn with as
+// many pixels as it has units or with more (high-DPI), in letterbox and pillarbox alike.
+TEST(Letterbox, WindowUnitsMapToTheFramePointDrawnThereAtAnyPixelDensity) {
+  struct Case {
+    glm::vec2 units, pixels, point;  // point in window units, y down
+    glm::vec2 frame;                 // logical, y up
+  };
+  const Case cases[] = {
+      {{1280, 720}, {1280, 720}, {640, 360}, {960, 540}},
+      {{1280, 720}, {2560, 1440}, {0, 0}, {0, 1080}},        // high-DPI: the top-left corner
+      {{1280, 720}, {2560, 1440}, {1280, 720}, {1920, 0}},
+      {{1000, 1000}, {2000, 2000}, {500, 218.5f}, {960, 1080}},  // letterbox: the frame's top edge
+      {{800, 1280}, {1600, 2560}, {800, 865}, {1920, 0}},        // tall: bars above and below
+      {{2520, 1080}, {5040, 2160}, {300, 1080}, {0, 0}},         // wide: bars left and right
+      {{1000, 1000}, {1500, 1500}, {500, 500}, {960, 540}},      // a fractional scale
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.units.x) + "x" + std::to_string(c.units.y) + " in " + std::to_string(c.pixels.x));
+    const glm::vec2 f = window_to_frame(c.point, c.units, c.pixels);
+    EXPECT_NEAR(f.x, c.frame.x, 0.6f);
+    EXPECT_NEAR(f.y, c.frame.y, 0.6f);
+    const glm::vec2 back = frame_to_window(f, c.units, c.pixels);
+    EXPECT_NEAR(back.x, c.point.x, 0.01f);
+    EXPECT_NEAR(back.y, c.point.y, 0.01f);
+  }
+  EXPECT_EQ(window_to_frame({10, 10}, {0, 0}, {0, 0}), glm::vec2(0, 0));  // no window: no crash, no NaN
+}
+
 TEST(SvgSize, ReadsViewBoxFirstThenWidthAndHeight) {
   struct Case {
     const char* svg;

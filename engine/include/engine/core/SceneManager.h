@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ class SceneManager {
   // Roots of a scene that is loaded and waits for allow_scene_activation (empty when none), for
   // warming its pictures ahead.
   static std::vector<SceneObject*> held_scene_roots();
+
+  // The build index of the first scene that failed to load while no scene, or the first scene
+  // of the build list, was showing: the game cannot go on from there. Empty otherwise.
+  static std::optional<int> start_failure();
 
   static const std::string& active_scene_name();
   static int active_build_index();

@@ -14,8 +14,7 @@ union SDL_Event;
 namespace engine {
 
 struct SdlInputMapping {
-  // Mouse event coordinates (SDL gives logical pixels, y down, while a logical size is set) to
-  // logical pixels, y up.
+  // Mouse event coordinates (window units, y down) to logical pixels, y up.
   std::function<glm::vec2(glm::vec2 mouse)> mouse_to_logical;
   // Finger coordinates (0..1 across the window, y down) to logical pixels, y up; this is where
   // letterbox bars are taken out.

@@ -7,9 +7,11 @@
 // to logical screen pixels. The rect spans [-pivot.x * size.x, (1 - pivot.x) * size.x] in x and
 // likewise in y; rotation, non-uniform and negative scale (mirroring) are all allowed.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,13 +28,18 @@ namespace engine {
 
 inline constexpr int logical_width = 1920;
 inline constexpr int logical_height = 1080;
+// The smallest window: the game's smallest buttons stay large enough to press in it.
+inline constexpr int min_window_width = 640;
+inline constexpr int min_window_height = 360;
 
 struct RendererOptions {
   bool headless = false;      // no window: draw offscreen with the software renderer
   int width = 1280;           // window size in screen points (windowed only)
   int height = 720;
   bool fullscreen = false;    // desktop-sized full screen (windowed only)
+  std::optional<glm::ivec2> position;  // the frame's top-left corner on the desktop; none: centred
   std::string title = "Playrooms";
+  std::string icon_svg;       // the window's icon as SVG text (windowed only); empty: none
   // Headless only: letterbox the logical frame into an offscreen "window" of this size
   // (as a real window would show it); (0, 0) draws straight into a 1920 x 1080 frame.
   glm::ivec2 headless_window_size{0, 0};
@@ -40,6 +47,9 @@ struct RendererOptions {
   // software drawing, and free of its faults with quarter turns and huge quads). Off draws
   // through SDL's calls as on a GPU (tests check that path with it).
   bool own_software_rasteriser = true;
+  // A window without a GPU is drawn through its surface by the own rasteriser. Off: through SDL's
+  // renderer as on a GPU (tests check that path on machines without one).
+  bool window_surface_without_gpu = true;
   // Draw calls are recorded every frame but rasterised only when a frame is captured (headless
   // runs where nobody looks); off: every frame is rasterised when it ends.
   bool draw_on_demand = false;
@@ -84,13 +94,29 @@ class Renderer {
 
   // The window size in window units (screen points), or the offscreen window's pixels.
   glm::ivec2 window_size() const;
-  // Where the logical frame sits inside the window.
+  // The pixels the window is drawn with: window_size() except on high-DPI displays.
+  glm::ivec2 pixel_size() const;
+  // Where the logical frame sits inside the window, in window units.
   WindowRect letterbox() const;
-  // Logical pixel (y up) to window position (y down, window units), and back. Positions in the
-  // bars map outside 0..1920 x 0..1080. Use these for raw window coordinates: SDL's own mouse
-  // events are already converted to logical pixels (y down) while a logical size is set.
+  // Logical pixel (y up) to window position (y down, window units), and back: the frame as it is
+  // drawn on every path, bars, resizes and high-DPI included. Positions in the bars map outside
+  // 0..1920 x 0..1080. SDL's mouse and touch events carry window units (no SDL logical size is
+  // set on a window), so this is the one mapping from the pointer to the game's frame.
   glm::vec2 logical_to_window(glm::vec2 logical) const;
   glm::vec2 window_to_logical(glm::vec2 window) const;
+
+  // The top-left corner of the window's frame (its decorations included) on the desktop, screen
+  // points, as RendererOptions::position takes it; (0, 0) without a window.
+  glm::ivec2 window_position() const;
+  // The window's SDL id (0 without a window), for events meant for it.
+  std::uint32_t window_id() const;
+  // False while the window is minimised or hidden: nothing it draws can be seen.
+  bool window_visible() const;
+  bool fullscreen() const;
+  // Desktop-sized full screen on or off (windowed only); the frame is shown whole afterwards.
+  void set_fullscreen(bool on);
+  // Shows the last frame again where the window lost it (exposed, resized), drawing nothing new.
+  void present_again();
 
   // Sprites and their textures.
   TextureCache& textures();
