@@ -72,11 +72,17 @@ bool move_link_aside(const fs::path& path) {
   return false;
 }
 
-ReadResult read_capped(const fs::path& path, std::size_t max_bytes) {
+ReadResult read_capped(const fs::path& path, std::size_t max_bytes, Links links) {
   ReadResult r;
   // O_NONBLOCK: opening a FIFO must not wait for a writer. It does not change reads of a file.
-  int fd = open_nofollow(path, O_RDONLY | O_NONBLOCK);
-  if (fd < 0 && errno == ELOOP && cleared_link(path)) return r;  // a link reads as no file
+  int fd;
+  if (links == Links::follow) {
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+  } else {
+    fd = open_nofollow(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0 && errno == ELOOP && cleared_link(path)) return r;  // a link reads as no file
+  }
   if (fd < 0) {
     if (errno == ENOENT) return r;
     r.status = ReadStatus::error;
@@ -90,7 +96,8 @@ ReadResult read_capped(const fs::path& path, std::size_t max_bytes) {
     ::close(fd);
     return r;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+  r.size = static_cast<std::uint64_t>(st.st_size);
+  if (r.size > max_bytes) {
     r.status = ReadStatus::too_large;
     r.error = path.string() + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
               std::to_string(max_bytes) + " allowed";
@@ -123,6 +130,7 @@ ReadResult read_capped(const fs::path& path, std::size_t max_bytes) {
   ::close(fd);
   if (got > max_bytes) {
     r.status = ReadStatus::too_large;
+    r.size = got;
     r.error = path.string() + " grew past the " + std::to_string(max_bytes) + " bytes allowed while being read";
     r.bytes.clear();
     return r;

@@ -6,6 +6,7 @@
 // through a linked home is fine). Nothing here throws.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,13 +25,20 @@ struct ReadResult {
   ReadStatus status = ReadStatus::missing;
   std::string bytes;
   std::string error;
+  std::uint64_t size = 0;  // the file's size as found before reading
   bool ok() const { return status == ReadStatus::ok; }
+};
+
+// What a read does with a link at the file's name.
+enum class Links {
+  move_aside,  // data folder files: the link is moved aside and the file reads as missing
+  follow,      // files whose links are checked elsewhere (content, a file named on the command line)
 };
 
 // Reads the regular file `path`, at most `max_bytes`: the size is checked before anything is
 // read, and a file that grows past the cap while it is read is refused too, so the read never
 // holds more than the cap plus a page. A FIFO or device is refused without blocking.
-ReadResult read_capped(const std::filesystem::path& path, std::size_t max_bytes);
+ReadResult read_capped(const std::filesystem::path& path, std::size_t max_bytes, Links links = Links::move_aside);
 
 // Appends `bytes` to `path` (created 0644 when missing) in one write. False with `error` set.
 bool append(const std::filesystem::path& path, std::string_view bytes, std::string& error);
