@@ -3,9 +3,12 @@
 // Sections:
 //   1. Values, maps and the process-wide state
 //   2. SQLite helpers
-//   3. Connecting: folder, pragmas, integrity and schema checks, loading, prepared statements
-//   4. Moving a corrupt file aside; attaching (connect, and on corruption move aside and retry)
-//   5. Commit: one transaction of the queued changes; recovery when the file is removed
+//   3. Connecting: folder, pragmas, integrity and schema checks, loading, prepared statements;
+//      reading a file that may not be written
+//   4. Moving a corrupt file aside; attaching (links refused, connect, and on corruption move
+//      aside and retry; a read-only file read read-only)
+//   5. Commit: one transaction of the queued changes; recovery when the file is removed; opening
+//      again a file that was locked at open, its rows merged under the run's changes
 //   6. Public API
 //
 // Rules kept here:
@@ -21,6 +24,10 @@
 //     bound from type_name(), and rows read back are checked against their type anyway.
 //   - Only SQLITE_CORRUPT / SQLITE_NOTADB or a prefs table of another shape count as corruption;
 //     any other failure (permissions, locks, I/O) never moves a file aside.
+//   - What is stored is read whenever it can be: a read-only file or folder, or another program's
+//     lock, never makes the run start from defaults when the rows can be read.
+//   - SQLite never opens a link: settings.db and its companions are checked (and a link moved
+//     aside) before every connection.
 
 #include "engine/store/Settings.h"
 
