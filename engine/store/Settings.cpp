@@ -155,7 +155,9 @@ State& state() {
 // ---------------------------------------------------------------------------------------------
 // 2. SQLite helpers
 
-constexpr int kOpenBusyMs = 1000;    // waiting for another writer while opening (startup)
+// Waiting for another writer while opening (startup): short, as a lock that stays is read past
+// or waited for by later commits rather than by the first frame.
+constexpr int kOpenBusyMs = 250;
 constexpr int kCommitBusyMs = 20;    // waiting for another writer in a frame's commit
 constexpr int kRepeatErrorEvery = 600;  // a commit failing every frame is logged about every 10 s
 constexpr int kRetryOpenEvery = 30;     // waiting for a locked file: a try about every half second
@@ -452,7 +454,7 @@ std::string file_uri(const fs::path& file, const char* query) {
 // Reads the rows of a file that may not be written. SQLite needs to make a -shm file beside a
 // WAL database even to read it; when the folder does not allow that either, the file is read as
 // immutable (no -wal to replay: a clean close removed it).
-Connect read_only_rows(const fs::path& file, Db& db, Loaded& into) {
+Connect read_only_rows(const fs::path& file, Db& db, int busy_ms, Loaded& into) {
   Connect c{Outcome::unwritable, "cannot be opened"};
   for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
     db.close();
@@ -463,7 +465,7 @@ Connect read_only_rows(const fs::path& file, Db& db, Loaded& into) {
       continue;
     }
     sqlite3* h = db.handle;
-    sqlite3_busy_timeout(h, kOpenBusyMs);
+    sqlite3_busy_timeout(h, busy_ms);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     SqlResult r = run(h, "PRAGMA quick_check");
@@ -593,7 +595,7 @@ Outcome attach(State& s, Loaded* into, int busy_ms, std::string& why) {
   if (into) *into = {};
   why = c.reason;
   if (c.outcome == Outcome::read_only && into && is_plain_file(s.file)) {
-    const Connect ro = read_only_rows(s.file, s.db, *into);
+    const Connect ro = read_only_rows(s.file, s.db, busy_ms, *into);
     if (ro.outcome == Outcome::read_only) return Outcome::read_only;
     why += "; reading it: " + ro.reason;
   }

@@ -27,7 +27,7 @@ class Settings {
   //   - a file or folder that may not be written is read read-only; this run's changes are kept
   //     in memory only (one error line; is_read_only() true);
   //   - a file another program holds a write lock on is read, and commits save once it lets go;
-  //   - a file locked so that it cannot be read (waited for 1 s) is opened again by later commits,
+  //   - a file locked so that it cannot be read (waited for 250 ms) is opened again by later commits,
   //     about every half second with a short wait; once it opens its rows are read under this
   //     run's changes (a key set or deleted since open keeps its new state) and every change is
   //     saved. Until then reads give their defaults. One warning line for either lock.
