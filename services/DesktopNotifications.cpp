@@ -69,13 +69,13 @@ void DesktopNotifications::load() {
     can_save_ = false;
     return;
   }
-  const std::string* text = &read.bytes;
   try {
     std::string error;
     engine::JsonReadOptions options;
     options.comments = false;
+    // Larger than any file we write: damaged, and moved aside unread like any other.
     if (read.status == engine::files::ReadStatus::too_large) throw std::runtime_error(read.error);
-    const auto parsed = engine::parse_json(*text, file_.string(), error, options);
+    const auto parsed = engine::parse_json(read.bytes, file_.string(), error, options);
     if (!parsed) throw std::runtime_error(error);
     const json& doc = *parsed;
     std::vector<PendingNotification> loaded;

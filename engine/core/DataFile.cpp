@@ -105,7 +105,7 @@ ReadResult read_capped(const fs::path& path, std::size_t max_bytes, Links links)
     return r;
   }
   // One byte more than the cap shows a file that grew while being read.
-  const std::size_t limit = max_bytes + 1;
+  const std::size_t limit = max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
   std::size_t capacity = std::min<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, limit);
   std::string& out = r.bytes;
   out.resize(capacity);
