@@ -36,7 +36,8 @@ const Rows kEarlierRows{{"old", "7"}, {"privacy", "1"}, {"teaProgress", "0.5"}};
 
 // Runs `body` in a forked child that is not root (root ignores permission bits): as root the
 // child becomes "nobody". Returns what `body` reported ("" when all went well).
-std::string run_unprivileged(const std::function<std::string()>& body) {
+// `reach` must be readable by that user (the test's folder), or the child reports "skip: ...".
+std::string run_unprivileged(const fs::path& reach, const std::function<std::string()>& body) {
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
   const pid_t pid = fork();
@@ -45,7 +46,9 @@ std::string run_unprivileged(const std::function<std::string()>& body) {
     engine::log::set_console(false);
     std::string report;
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      report = "cannot become nobody";
+      report = "skip: cannot become nobody";
+    else if (access(reach.c_str(), R_OK | X_OK) != 0)
+      report = "skip: " + reach.string() + " cannot be reached without root";
     else
       report = body();
     if (report.empty()) report = "ok";
@@ -93,6 +96,7 @@ TEST_F(SettingsAccess, ReadOnlyFolderOrFileIsReadAndTheRunKeepsItsChangesInMemor
          }
          int status = 0;
          waitpid(pid, &status, 0);
+         for (const char* f : {"settings.db", "settings.db-wal", "settings.db-shm"}) fs::permissions(d / f, fs::perms(0444));
          fs::permissions(d, fs::perms(0555));
        }},
   };
@@ -107,7 +111,7 @@ TEST_F(SettingsAccess, ReadOnlyFolderOrFileIsReadAndTheRunKeepsItsChangesInMemor
     const bool wal_case = fs::exists(dir / "settings.db-wal");
     const std::string before = read_file(db);
 
-    const std::string report = run_unprivileged([&]() -> std::string {
+    const std::string report = run_unprivileged(dir, [&]() -> std::string {
       engine::log::Capture child_log;
       CHILD_EXPECT(Settings::open(dir));
       CHILD_EXPECT(Settings::is_read_only());
@@ -124,7 +128,9 @@ TEST_F(SettingsAccess, ReadOnlyFolderOrFileIsReadAndTheRunKeepsItsChangesInMemor
       return {};
     });
     fs::permissions(dir, fs::perms(0755));
-    if (fs::exists(db)) fs::permissions(db, fs::perms(0644));
+    for (const char* f : {"settings.db", "settings.db-wal", "settings.db-shm"})
+      if (fs::exists(dir / f)) fs::permissions(dir / f, fs::perms(0644));
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
     EXPECT_EQ(report, "");
     EXPECT_TRUE(read_file(db) == before);  // byte-identical
   }
