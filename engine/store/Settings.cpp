@@ -159,6 +159,7 @@ State& state() {
 // or waited for by later commits rather than by the first frame.
 constexpr int kOpenBusyMs = 250;
 constexpr int kCommitBusyMs = 20;    // waiting for another writer in a frame's commit
+constexpr int kCloseBusyMs = 1000;   // the last commit, at quit, may wait longer for a lock to go
 constexpr int kRepeatErrorEvery = 600;  // a commit failing every frame is logged about every 10 s
 constexpr int kRetryOpenEvery = 30;     // waiting for a locked file: a try about every half second
 
@@ -666,14 +667,14 @@ void merge_late_rows(State& s, Loaded& rows) {
     if (s.pending.find(key) == s.pending.end()) s.unreadable.insert(key);
 }
 
-// Waiting for a locked file: every kRetryOpenEvery commits (or now, with `force`) tries to open it
-// with a short wait. True once it is open and the stored rows are merged in.
-bool retry_open(State& s, bool force) {
+// Waiting for a locked file: every kRetryOpenEvery commits (or now, with `force`) tries to open it,
+// waiting `busy_ms` for the lock. True once it is open and the stored rows are merged in.
+bool retry_open(State& s, bool force, int busy_ms = kCommitBusyMs) {
   if (!force && --s.retry_in > 0) return false;
   s.retry_in = kRetryOpenEvery;
   Loaded rows;
   std::string why;
-  const Outcome o = attach(s, &rows, kCommitBusyMs, why);
+  const Outcome o = attach(s, &rows, busy_ms, why);
   if (o == Outcome::busy) return false;
   if (o != Outcome::ok && o != Outcome::locked && o != Outcome::read_only) {
     report_failure(s, why);
@@ -733,7 +734,9 @@ void commit_locked(State& s) {
 
 // Commits what can be committed and forgets everything (the state of a process that never opened).
 void close_locked(State& s) {
-  if (s.mode == Mode::waiting) retry_open(s, /*force=*/true);
+  // The run's last chance to save: a lock may take up to a second to go.
+  if (s.mode == Mode::waiting) retry_open(s, /*force=*/true, kCloseBusyMs);
+  if (s.mode == Mode::database && has_pending(s)) sqlite3_busy_timeout(s.db.handle, kCloseBusyMs);
   commit_locked(s);
   if (has_pending(s)) {
     if (s.mode == Mode::database || s.mode == Mode::lost || s.mode == Mode::waiting)

@@ -34,7 +34,8 @@ class Settings {
   // Returns false, with an error line naming the folder, when nothing can be read or made there:
   // the store then works in memory only for this run.
   static bool open(const std::filesystem::path& data_dir);
-  // Commits, closes the database and empties the in-memory map. Safe to call when nothing is open.
+  // Commits (waiting up to a second for another program's lock to go), closes the database and
+  // empties the in-memory map. Safe to call when nothing is open.
   static void close();
   // True after an open() that returned true, until close().
   static bool is_open();
