@@ -134,6 +134,7 @@ struct State {
   int failures = 0;         // consecutive failed commits
   bool said_busy = false;   // open() already said the file is locked: the first failed commit is quiet
   int retry_in = 0;         // waiting: commits left until the next try to open the file
+  int busy_skip = 0;        // after a commit found the file locked: commits left to skip
 
   void reset() {
     mode = Mode::closed;
@@ -143,7 +144,7 @@ struct State {
     pending.clear();
     unreadable.clear();
     clear_all = rewrite_all = said_busy = false;
-    failures = retry_in = 0;
+    failures = retry_in = busy_skip = 0;
   }
 };
 
@@ -161,7 +162,7 @@ constexpr int kOpenBusyMs = 250;
 constexpr int kCommitBusyMs = 20;    // waiting for another writer in a frame's commit
 constexpr int kCloseBusyMs = 1000;   // the last commit, at quit, may wait longer for a lock to go
 constexpr int kRepeatErrorEvery = 600;  // a commit failing every frame is logged about every 10 s
-constexpr int kRetryOpenEvery = 30;     // waiting for a locked file: a try about every half second
+constexpr int kRetryOpenEvery = 30;     // a locked file: a try about every half second of frames
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
@@ -698,6 +699,8 @@ bool retry_open(State& s, bool force, int busy_ms = kCommitBusyMs) {
 void commit_locked(State& s) {
   if (s.mode == Mode::waiting && !retry_open(s, /*force=*/false)) return;
   if (!has_pending(s) || s.mode == Mode::closed || s.mode == Mode::memory || s.mode == Mode::read_only) return;
+  // A lock that stays would cost every frame its wait: after one, try again about every half second.
+  if (s.busy_skip > 0 && --s.busy_skip > 0) return;
   if (s.mode == Mode::database && file_has_moved(s)) {
     // SQLite would go on writing to the unlinked file and lose everything at exit.
     log::errorf("Settings: {} was removed or replaced while open; making a new one with every value",
@@ -719,6 +722,7 @@ void commit_locked(State& s) {
   const int rc = write_transaction(s, error);
   if (rc != SQLITE_OK) {
     report_failure(s, error, rc);
+    if (is_busy(rc)) s.busy_skip = kRetryOpenEvery;
     if (is_corruption(rc)) {  // the next commit moves the bad file aside and writes the whole map
       s.db.close();
       s.mode = Mode::lost;
@@ -737,6 +741,7 @@ void close_locked(State& s) {
   // The run's last chance to save: a lock may take up to a second to go.
   if (s.mode == Mode::waiting) retry_open(s, /*force=*/true, kCloseBusyMs);
   if (s.mode == Mode::database && has_pending(s)) sqlite3_busy_timeout(s.db.handle, kCloseBusyMs);
+  s.busy_skip = 0;
   commit_locked(s);
   if (has_pending(s)) {
     if (s.mode == Mode::database || s.mode == Mode::lost || s.mode == Mode::waiting)
