@@ -27,10 +27,10 @@ class Settings {
   //   - a file or folder that may not be written is read read-only; this run's changes are kept
   //     in memory only (one error line; is_read_only() true);
   //   - a file another program holds a write lock on is read, and commits save once it lets go;
-  //   - a file locked so that it cannot be read (waited for 250 ms) is opened again by later commits,
-  //     about every half second with a short wait; once it opens its rows are read under this
-  //     run's changes (a key set or deleted since open keeps its new state) and every change is
-  //     saved. Until then reads give their defaults. One warning line for either lock.
+  //   - a file locked so that it cannot be read (waited for 250 ms) is opened again by later
+  //     commits, about every half second with a short wait; once it opens its rows are read under
+  //     this run's changes (a key set or deleted since open keeps its new state) and every change
+  //     is saved. Until then reads give their defaults. One warning line for either lock.
   // Returns false, with an error line naming the folder, when nothing can be read or made there:
   // the store then works in memory only for this run.
   static bool open(const std::filesystem::path& data_dir);
@@ -61,7 +61,8 @@ class Settings {
 
   // Writes every change queued since the last successful commit in one transaction; returns at
   // once when nothing is queued. On failure (disk full, file locked, file removed) logs an error
-  // and keeps the changes queued for the next commit. Without a database (failed open) or with a
+  // and keeps the changes queued for the next commit; after a lock (20 ms waited) the next try is
+  // about 30 commits later. Without a database (failed open) or with a
   // read-only one it does nothing: values live in memory for this run.
   static void commit();
 };
