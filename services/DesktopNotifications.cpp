@@ -5,7 +5,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "services/FileIo.h"
 
@@ -58,21 +60,22 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path data_dir, Toast
 }
 
 void DesktopNotifications::load() {
-  bool missing = false;
-  const auto text = files::read_text(file_, &missing);
-  if (!text) {
-    if (!missing) {
-      // Saving would overwrite notifications we could not read; leave the file alone this run.
-      engine::log::errorf("Notifications: cannot read {}; starting without them and not saving", file_.string());
-      can_save_ = false;
-    }
+  engine::files::ReadResult read = engine::files::read_capped(file_, engine::limits::json_bytes);
+  if (read.status == engine::files::ReadStatus::missing) return;
+  if (read.status == engine::files::ReadStatus::error) {
+    // Saving would overwrite notifications we could not read; leave the file alone this run.
+    engine::log::errorf("Notifications: cannot read {} ({}); starting without them and not saving", file_.string(),
+                        read.error);
+    can_save_ = false;
     return;
   }
   try {
     std::string error;
     engine::JsonReadOptions options;
     options.comments = false;
-    const auto parsed = engine::parse_json(*text, file_.string(), error, options);
+    // Larger than any file we write: damaged, and moved aside unread like any other.
+    if (read.status == engine::files::ReadStatus::too_large) throw std::runtime_error(read.error);
+    const auto parsed = engine::parse_json(read.bytes, file_.string(), error, options);
     if (!parsed) throw std::runtime_error(error);
     const json& doc = *parsed;
     std::vector<PendingNotification> loaded;

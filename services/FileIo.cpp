@@ -1,11 +1,9 @@
 #include "services/FileIo.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/DataFile.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 
 namespace services::files {
@@ -35,15 +33,9 @@ bool append_json_line(const std::filesystem::path& path, const nlohmann::json& v
     return false;
   }
   line += '\n';
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) {
-    engine::log::errorf("Cannot open {} for appending: {}", path.string(), std::strerror(errno));
-    return false;
-  }
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.flush();
-  if (!out) {
-    engine::log::errorf("Cannot write to {}: {}", path.string(), std::strerror(errno));
+  std::string error;
+  if (!engine::files::append(path, line, error)) {
+    engine::log::errorf("Cannot append a line: {}", error);
     return false;
   }
   return true;
@@ -51,54 +43,20 @@ bool append_json_line(const std::filesystem::path& path, const nlohmann::json& v
 
 bool write_atomically(const std::filesystem::path& path, std::string_view text) {
   if (!ensure_parent(path)) return false;
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      engine::log::errorf("Cannot open {} for writing: {}", temp.string(), std::strerror(errno));
-      return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      engine::log::errorf("Cannot write {}: {}", temp.string(), std::strerror(errno));
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    engine::log::errorf("Cannot replace {}: {}", path.string(), ec.message());
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
+  std::string error;
+  if (!engine::files::replace(path, text.data(), text.size(), error)) {
+    engine::log::errorf("Cannot save {}: {}", path.string(), error);
     return false;
   }
   return true;
 }
 
 std::optional<std::string> read_text(const std::filesystem::path& path, bool* missing) {
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  if (missing) *missing = !exists && !ec;
-  if (!exists) {
-    if (ec) engine::log::errorf("Cannot look for {}: {}", path.string(), ec.message());
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::log::errorf("Cannot open {} for reading: {}", path.string(), std::strerror(errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    engine::log::errorf("Cannot read {}", path.string());
-    return std::nullopt;
-  }
-  return text.str();
+  engine::files::ReadResult r = engine::files::read_capped(path, engine::limits::json_bytes);
+  if (missing) *missing = r.status == engine::files::ReadStatus::missing;
+  if (r.ok()) return std::move(r.bytes);
+  if (r.status != engine::files::ReadStatus::missing) engine::log::errorf("Cannot read a file: {}", r.error);
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> move_aside(const std::filesystem::path& path) {
@@ -106,7 +64,7 @@ std::optional<std::filesystem::path> move_aside(const std::filesystem::path& pat
     std::filesystem::path target = path.parent_path() /
         (path.stem().string() + ".corrupt-" + std::to_string(n) + path.extension().string());
     std::error_code ec;
-    if (std::filesystem::exists(target, ec)) continue;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
     std::filesystem::rename(path, target, ec);
     if (ec) {
       engine::log::errorf("Cannot move {} aside: {}", path.string(), ec.message());

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
-#include "services/FileIo.h"
 #include "services/LinkCheck.h"
 
 namespace services {
@@ -201,12 +202,14 @@ ServiceConfig parse_service_config_text(std::string_view text) {
 }
 
 ServiceConfig load_service_config(const std::filesystem::path& file) {
-  const auto text = files::read_text(file);
-  if (!text) {
-    engine::log::errorf("Config: cannot read {}; using the service defaults", file.string());
+  // A file named on the command line, not one of the data folder: a link to it is followed.
+  engine::files::ReadResult read = engine::files::read_capped(file, engine::limits::json_bytes, engine::files::Links::follow);
+  if (!read.ok()) {
+    engine::log::errorf("Config: cannot read {} ({}); using the service defaults", file.string(),
+                        read.error.empty() ? std::string("no such file") : read.error);
     return {};
   }
-  return parse_service_config_text(*text);
+  return parse_service_config_text(read.bytes);
 }
 
 }  // namespace services

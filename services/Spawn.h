@@ -10,7 +10,8 @@
 namespace services {
 
 // Starts `program` (looked up in PATH) with `args` as its arguments, each passed as one argument,
-// stdin from /dev/null. Returns its process id, or nullopt with `error` set when it cannot start.
+// stdin from /dev/null, stdout and stderr ours, no other descriptor of this process. Returns
+// its process id, or nullopt with `error` set when it cannot start.
 std::optional<pid_t> spawn_program(const std::string& program, const std::vector<std::string>& args,
                                    std::string* error = nullptr);
 

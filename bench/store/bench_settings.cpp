@@ -1,8 +1,11 @@
 // Stored settings benchmarks: a table of named frame workloads, each "set N keys, then commit()".
-// Goal: a frame with 1,000 mixed writes commits in at most 5 ms (release build).
+// Goal: a frame with 1,000 mixed writes commits in at most 5 ms (release build); while another
+// program holds the write lock, a frame with a write costs well under a millisecond on average
+// (the lock is tried about every half second, not at every frame).
 // The store lives in $PLAYROOMS_BENCH_DIR, else a fresh folder under the system temp folder.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -88,11 +91,37 @@ void read_keys(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+// One write a frame while another connection holds the write lock for the whole run.
+void locked_frames(benchmark::State& state) {
+  const fs::path dir = bench_dir() / "locked";
+  fs::remove_all(dir);
+  Settings::open(dir);
+  Settings::close();
+  sqlite3* other = nullptr;
+  if (sqlite3_open((dir / "settings.db").c_str(), &other) != SQLITE_OK ||
+      sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot hold the lock");
+    sqlite3_close(other);
+    return;
+  }
+  Settings::open(dir);
+  int frame = 0;
+  for (auto _ : state) {
+    Settings::set_int("stars", ++frame);
+    Settings::commit();
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Settings::close();
+  fs::remove_all(dir);
+}
+
 const bool registered = [] {
   engine::log::set_console(false);
   for (const Workload& w : kWorkloads)
     benchmark::RegisterBenchmark(w.name, [&w](benchmark::State& s) { run_frames(s, w); })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("reads/1000_get_float", read_keys)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("frame/1_write_while_locked", locked_frames)->Unit(benchmark::kMillisecond);
   return true;
 }();
 

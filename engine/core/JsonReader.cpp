@@ -1,11 +1,12 @@
 #include "engine/core/JsonReader.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "engine/core/DataFile.h"
 
 namespace engine {
 namespace {
@@ -256,22 +257,16 @@ std::optional<Json> parse_json(std::string_view text, std::string_view label, st
 std::optional<Json> read_json_file(const std::filesystem::path& file, std::string_view label, std::string& error,
                                    const JsonReadOptions& options) {
   const std::string name = label.empty() ? file.string() : std::string(label);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
+  files::ReadResult read = files::read_capped(file, options.max_bytes, files::Links::follow);
+  if (read.status == files::ReadStatus::too_large) {
+    error = fmt::format("{}: {} bytes is larger than the {} bytes a document may hold", name, read.size, options.max_bytes);
+    return std::nullopt;
+  }
+  if (!read.ok()) {
     error = fmt::format("{}: cannot be read", name);
     return std::nullopt;
   }
-  if (size > options.max_bytes) {
-    error = fmt::format("{}: {} bytes is larger than the {} bytes a document may hold", name, size, options.max_bytes);
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    error = fmt::format("{}: cannot be read", name);
-    return std::nullopt;
-  }
+  const std::string& text = read.bytes;
   return parse_json(text, name, error, options);
 }
 

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
@@ -46,13 +47,16 @@ bool plain_name(std::string_view name) {
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string_view::npos;
 }
 
-bool read_text_file(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+// A content file, at most one document's worth (a larger one is refused unread); on failure
+// `why` says what is wrong with it.
+bool read_text_file(const std::filesystem::path& path, std::string& out, std::string& why) {
+  files::ReadResult r = files::read_capped(path, limits::json_bytes, files::Links::follow);
+  if (r.status == files::ReadStatus::too_large)
+    why = fmt::format("{} bytes is larger than the {} bytes a document may hold", r.size, limits::json_bytes);
+  else if (!r.ok())
+    why = "cannot be read";
+  out = std::move(r.bytes);
+  return r.ok();
 }
 
 // Where a piece of data comes from: the ids of a file or of one template instance inside it.
@@ -302,7 +306,7 @@ class Builder final : public LoadContext {
       std::string text, error;
       bool ok = false;
       if (!check_content_path(file, error)) problem(at, "prefab", file + ": " + error);
-      else if (!read_text_file(Project::content_root() / file, text)) problem(at, "prefab", file + ": cannot be read");
+      else if (!read_text_file(Project::content_root() / file, text, error)) problem(at, "prefab", file + ": " + error);
       else if (parse(text, file, *doc)) {
         const Json* list = object_list(*doc);
         if (!list || list->size() != 1 || !(*list)[0].is_object())
@@ -482,8 +486,8 @@ LoadResult SceneLoader::build_file(std::string_view relative_path) {
   std::string error;
   if (!check_content_path(relative_path, error)) return LoadResult{{}, {std::string(relative_path) + ": " + error}};
   std::string text;
-  if (!read_text_file(Project::content_root() / relative_path, text))
-    return LoadResult{{}, {std::string(relative_path) + ": cannot be read"}};
+  if (!read_text_file(Project::content_root() / relative_path, text, error))
+    return LoadResult{{}, {std::string(relative_path) + ": " + error}};
   return build_text(text, relative_path);
 }
 

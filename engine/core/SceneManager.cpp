@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/DataFile.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneLoader.h"
@@ -92,12 +94,10 @@ bool load_index_now(int index) {
   return true;
 }
 
+// A scene file, at most one document's worth; empty when it cannot be read or is larger.
 std::string read_file(std::filesystem::path path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  files::ReadResult r = files::read_capped(path, limits::json_bytes, files::Links::follow);
+  return r.ok() ? std::move(r.bytes) : std::string();
 }
 
 std::shared_ptr<AsyncOperation> start_async(int index) {

@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include <png.h>
+#include <unistd.h>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace engine::render_detail {
@@ -57,11 +59,18 @@ bool save_png(const std::filesystem::path& path, int width, int height, const Pn
     log::error("PNG encoding of an empty image");
     return false;
   }
-  std::filesystem::path temp = path;
-  temp += ".part";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  // A new temporary file (unique name, O_EXCL, never a link) renamed over the picture at the end.
+  std::filesystem::path temp;
+  std::string open_error;
+  const int fd = files::create_temporary(path, temp, open_error);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
-    log::errorf("Cannot write the picture {}: {}", path.string(), std::generic_category().message(errno));
+    if (fd >= 0) {
+      open_error = std::generic_category().message(errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
+    log::errorf("Cannot write the picture {}: {}", path.string(), open_error);
     return false;
   }
   std::string why;
@@ -75,6 +84,7 @@ bool save_png(const std::filesystem::path& path, int width, int height, const Pn
     std::filesystem::remove(temp, ec);
     return false;
   }
+  files::move_link_aside(path);
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     log::errorf("Cannot write the picture {}: {}", path.string(), ec.message());

@@ -3,9 +3,12 @@
 // Sections:
 //   1. Values, maps and the process-wide state
 //   2. SQLite helpers
-//   3. Connecting: folder, pragmas, integrity and schema checks, loading, prepared statements
-//   4. Moving a corrupt file aside; attaching (connect, and on corruption move aside and retry)
-//   5. Commit: one transaction of the queued changes; recovery when the file is removed
+//   3. Connecting: folder, pragmas, integrity and schema checks, loading, prepared statements;
+//      reading a file that may not be written
+//   4. Moving a corrupt file aside; attaching (links refused, connect, and on corruption move
+//      aside and retry; a read-only file read read-only)
+//   5. Commit: one transaction of the queued changes; recovery when the file is removed; opening
+//      again a file that was locked at open, its rows merged under the run's changes
 //   6. Public API
 //
 // Rules kept here:
@@ -21,10 +24,17 @@
 //     bound from type_name(), and rows read back are checked against their type anyway.
 //   - Only SQLITE_CORRUPT / SQLITE_NOTADB or a prefs table of another shape count as corruption;
 //     any other failure (permissions, locks, I/O) never moves a file aside.
+//   - What is stored is read whenever it can be: a read-only file or folder, or another program's
+//     lock, never makes the run start from defaults when the rows can be read.
+//   - SQLite never opens a link: settings.db and its companions are checked (and a link moved
+//     aside) before every connection.
 
 #include "engine/store/Settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cctype>
@@ -40,6 +50,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -103,10 +114,12 @@ struct Db {
 };
 
 enum class Mode {
-  closed,    // never opened, or closed: values live in memory, nothing is saved
-  database,  // a database is open
-  memory,    // open() failed: values live in memory for this run
-  lost,      // the file was removed or went bad while open: each commit tries to make it again
+  closed,     // never opened, or closed: values live in memory, nothing is saved
+  database,   // a database is open
+  memory,     // open() failed: values live in memory for this run
+  read_only,  // the stored rows were read from a file we may not write: changes live in memory
+  waiting,    // another program's lock kept us from reading: commits try to open it again
+  lost,       // the file was removed or went bad while open: each commit tries to make it again
 };
 
 struct State {
@@ -119,6 +132,9 @@ struct State {
   bool clear_all = false;   // delete_all() since the last commit: empty the table first
   bool rewrite_all = false; // the file is new after a loss: write the whole map
   int failures = 0;         // consecutive failed commits
+  bool said_busy = false;   // open() already said the file is locked: the first failed commit is quiet
+  int retry_in = 0;         // waiting: commits left until the next try to open the file
+  int busy_skip = 0;        // after a commit found the file locked: commits left to skip
 
   void reset() {
     mode = Mode::closed;
@@ -127,8 +143,8 @@ struct State {
     values.clear();
     pending.clear();
     unreadable.clear();
-    clear_all = rewrite_all = false;
-    failures = 0;
+    clear_all = rewrite_all = said_busy = false;
+    failures = retry_in = busy_skip = 0;
   }
 };
 
@@ -140,9 +156,13 @@ State& state() {
 // ---------------------------------------------------------------------------------------------
 // 2. SQLite helpers
 
-constexpr int kOpenBusyMs = 1000;    // waiting for another writer while opening (startup)
+// Waiting for another writer while opening (startup): short, as a lock that stays is read past
+// or waited for by later commits rather than by the first frame.
+constexpr int kOpenBusyMs = 250;
 constexpr int kCommitBusyMs = 20;    // waiting for another writer in a frame's commit
+constexpr int kCloseBusyMs = 1000;   // the last commit, at quit, may wait longer for a lock to go
 constexpr int kRepeatErrorEvery = 600;  // a commit failing every frame is logged about every 10 s
+constexpr int kRetryOpenEvery = 30;     // a locked file: a try about every half second of frames
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
@@ -154,6 +174,18 @@ constexpr std::string_view kColumns =
 bool is_corruption(int rc) {
   rc &= 0xff;
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// Another connection holds a lock we need.
+bool is_busy(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// The file or folder may not be written (or SQLite cannot make its -shm beside the file).
+bool is_read_only(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM;
 }
 
 struct SqlResult {
@@ -220,7 +252,14 @@ std::string columns_of(std::string_view sql) {
 // ---------------------------------------------------------------------------------------------
 // 3. Connecting
 
-enum class Outcome { ok, unwritable, corrupt };
+enum class Outcome {
+  ok,
+  locked,      // open and read, but another program holds the write lock: commits wait for it
+  busy,        // another program's lock keeps us from reading the file at all
+  read_only,   // the file cannot be written (from attach(): its rows were read read-only)
+  unwritable,  // nothing can be read or made
+  corrupt,
+};
 
 struct Connect {
   Outcome outcome = Outcome::ok;
@@ -228,8 +267,18 @@ struct Connect {
 };
 
 Connect failed(int rc, std::string reason) {
-  return {is_corruption(rc) ? Outcome::corrupt : Outcome::unwritable, std::move(reason)};
+  const Outcome o = is_corruption(rc) ? Outcome::corrupt
+                    : is_busy(rc)     ? Outcome::busy
+                    : is_read_only(rc) ? Outcome::read_only
+                                       : Outcome::unwritable;
+  return {o, std::move(reason)};
 }
+
+// The rows of a file, as read.
+struct Loaded {
+  StringMap<Value> values;
+  StringSet unreadable;
+};
 
 // Reads every row into `values`; rows whose value does not fit their type go to `unreadable`.
 SqlResult load(sqlite3* db, StringMap<Value>& values, StringSet& unreadable) {
@@ -268,19 +317,49 @@ SqlResult load(sqlite3* db, StringMap<Value>& values, StringSet& unreadable) {
 // True when `file` is missing, empty or starts with the SQLite magic string.
 bool has_sqlite_header(const fs::path& file) {
   static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size == 0) return true;  // missing or empty: SQLite makes a new database
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return true;  // unreadable: let SQLite report it (never moved aside)
-  char head[sizeof kMagic] = {};
-  const size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return true;  // missing or unreadable: let SQLite make it or report it (never moved aside)
+  bool ok = true;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {  // empty: SQLite makes a new database
+    char head[sizeof kMagic] = {};
+    ok = ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+         std::memcmp(head, kMagic, sizeof head) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The shape of the prefs object ("not a table", or its columns as columns_of gives them), nullopt
+// when there is none; `c` is set when the query fails.
+std::optional<std::string> prefs_shape(sqlite3* h, Connect& c) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(h, "SELECT type, sql FROM sqlite_master WHERE name = 'prefs'", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    c = failed(rc, sqlite3_errmsg(h));
+    return std::nullopt;
+  }
+  rc = sqlite3_step(st);
+  std::optional<std::string> shape;
+  if (rc == SQLITE_ROW) {
+    const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    shape = std::string(type ? type : "") == "table" ? columns_of(sql ? sql : "") : std::string("not a table");
+  } else if (rc != SQLITE_DONE) {
+    c = failed(rc, sqlite3_errmsg(h));
+  }
+  sqlite3_finalize(st);
+  return shape;
+}
+
+void warn_unreadable(const Loaded& into, const fs::path& file) {
+  if (!into.unreadable.empty())
+    log::warningf("Settings: {} rows of {} hold a value that does not match their type and are ignored",
+                  into.unreadable.size(), file.string());
 }
 
 // Opens `file` into `db`, checks and repairs it, and with `load_into` reads its rows.
-Connect connect(const fs::path& file, Db& db, int busy_ms, State* load_into) {
+Connect connect(const fs::path& file, Db& db, int busy_ms, Loaded* load_into) {
   db.close();
   // Garbage is recognised before SQLite opens it: opening would reset its -wal and -shm files.
   if (!has_sqlite_header(file)) return {Outcome::corrupt, "no SQLite header"};
@@ -294,6 +373,8 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, State* load_into) {
   sqlite3_busy_timeout(h, busy_ms);
   sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  // SQLite falls back to a read-only open when the file may not be written.
+  if (sqlite3_db_readonly(h, "main") == 1) return {Outcome::read_only, "the file may not be written"};
 
   // Checks first, so that a file found bad is moved aside as it was found.
   SqlResult r = run(h, "PRAGMA quick_check");
@@ -302,21 +383,9 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, State* load_into) {
     return {Outcome::corrupt, "integrity check: " + (r.rows.empty() ? std::string("no answer") : r.rows[0])};
 
   // Schema: make the table when missing; a prefs object of another shape cannot be repaired.
-  sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(h, "SELECT type, sql FROM sqlite_master WHERE name = 'prefs'", -1, &st, nullptr);
-  if (rc != SQLITE_OK) return failed(rc, sqlite3_errmsg(h));
-  rc = sqlite3_step(st);
-  std::optional<std::string> shape;
-  if (rc == SQLITE_ROW) {
-    const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    shape = std::string(type ? type : "") == "table" ? columns_of(sql ? sql : "") : std::string("not a table");
-  } else if (rc != SQLITE_DONE) {
-    Connect c = failed(rc, sqlite3_errmsg(h));
-    sqlite3_finalize(st);
-    return c;
-  }
-  sqlite3_finalize(st);
+  Connect query;
+  const std::optional<std::string> shape = prefs_shape(h, query);
+  if (query.outcome != Outcome::ok) return query;
   if (shape && *shape != kColumns) return {Outcome::corrupt, "the prefs table has another schema"};
 
   if (r = run(h, "PRAGMA journal_mode=WAL"); !r.ok()) return failed(r.rc, r.error);
@@ -332,14 +401,19 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, State* load_into) {
     if (r = run(h, kCreateTable); !r.ok()) return failed(r.rc, r.error);
 
   // A write probe: a read-only file, folder or lock shows here rather than at the first commit.
-  if (r = run(h, "BEGIN IMMEDIATE"); !r.ok()) return failed(r.rc, r.error);
-  if (r = run(h, "COMMIT"); !r.ok()) return failed(r.rc, r.error);
+  // Another program's write lock does not stop reading (WAL): the rows are read, and commits
+  // wait for the lock.
+  Connect outcome;
+  if (r = run(h, "BEGIN IMMEDIATE"); !r.ok()) {
+    if (!is_busy(r.rc)) return failed(r.rc, r.error);
+    outcome = {Outcome::locked, r.error};
+  } else if (r = run(h, "COMMIT"); !r.ok()) {
+    return failed(r.rc, r.error);
+  }
 
   if (load_into) {
     if (r = load(h, load_into->values, load_into->unreadable); !r.ok()) return failed(r.rc, r.error);
-    if (!load_into->unreadable.empty())
-      log::warningf("Settings: {} rows of {} hold a value that does not match their type and are ignored",
-                    load_into->unreadable.size(), file.string());
+    warn_unreadable(*load_into, file);
   }
 
   const struct {
@@ -360,7 +434,77 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, State* load_into) {
     if (rc != SQLITE_OK) return failed(rc, sqlite3_errmsg(h));
   }
   sqlite3_busy_timeout(h, kCommitBusyMs);
-  return {};
+  return outcome;
+}
+
+// "file:" URI of a path: every byte but letters, digits and "/._-~" percent-encoded.
+std::string file_uri(const fs::path& file, const char* query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || std::strchr("/._-~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + query;
+}
+
+// Reads the rows of a file that may not be written. SQLite needs to make a -shm file beside a
+// WAL database even to read it; when the folder does not allow that either, the file is read as
+// immutable (no -wal to replay: a clean close removed it).
+Connect read_only_rows(const fs::path& file, Db& db, int busy_ms, Loaded& into) {
+  Connect c{Outcome::unwritable, "cannot be opened"};
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    db.close();
+    into = {};
+    int rc = sqlite3_open_v2(file_uri(file, query).c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      c = failed(rc, db.handle ? sqlite3_errmsg(db.handle) : sqlite3_errstr(rc));
+      continue;
+    }
+    sqlite3* h = db.handle;
+    sqlite3_busy_timeout(h, busy_ms);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    SqlResult r = run(h, "PRAGMA quick_check");
+    if (!r.ok()) {
+      c = failed(r.rc, r.error);
+      if (c.outcome == Outcome::corrupt) break;
+      continue;
+    }
+    if (r.rows.empty() || r.rows[0] != "ok") {
+      c = {Outcome::corrupt, "integrity check: " + (r.rows.empty() ? std::string("no answer") : r.rows[0])};
+      break;
+    }
+    Connect query_failure;
+    const std::optional<std::string> shape = prefs_shape(h, query_failure);
+    if (query_failure.outcome != Outcome::ok) {
+      c = query_failure;
+      continue;
+    }
+    if (shape && *shape != kColumns) {
+      c = {Outcome::corrupt, "the prefs table has another schema"};
+      break;
+    }
+    if (shape) {
+      if (r = load(h, into.values, into.unreadable); !r.ok()) {
+        c = failed(r.rc, r.error);
+        continue;
+      }
+    }
+    warn_unreadable(into, file);
+    db.close();
+    return {Outcome::read_only, {}};
+  }
+  db.close();
+  into = {};
+  // Nothing here is moved aside: a read-only folder keeps its file as it is.
+  if (c.outcome == Outcome::read_only || c.outcome == Outcome::corrupt) c.outcome = Outcome::unwritable;
+  return c;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,7 +517,8 @@ bool move_aside(const fs::path& file, fs::path& target, std::string& why) {
   std::error_code ec;
   const std::string base = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   target = base;
-  for (int n = 1; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
+  auto taken = [&](const fs::path& p) { return fs::exists(fs::symlink_status(p, ec)); };
+  for (int n = 1; taken(target) || taken(target.string() + "-wal"); ++n)
     target = base + "." + std::to_string(n);
   fs::rename(file, target, ec);
   if (ec) {
@@ -382,7 +527,7 @@ bool move_aside(const fs::path& file, fs::path& target, std::string& why) {
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const fs::path from = file.string() + suffix;
-    if (!fs::exists(from, ec)) continue;
+    if (!taken(from)) continue;
     fs::rename(from, target.string() + suffix, ec);
     if (ec && !fs::remove(from, ec)) {
       why = "cannot move " + from.string() + " aside";
@@ -392,49 +537,71 @@ bool move_aside(const fs::path& file, fs::path& target, std::string& why) {
   return true;
 }
 
+// A settings.db, -wal, -shm or -journal that is a symbolic link is moved aside (SQLite would
+// follow it and read or write its target). False when one cannot be moved.
+bool refuse_links(const fs::path& file, std::string& why) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path p = file.string() + suffix;
+    if (!files::move_link_aside(p)) {
+      why = p.string() + " is a symbolic link that cannot be moved aside";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool is_plain_file(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(file, ec));
+}
+
 // Makes the folder and connects to s.file; a corrupt file is moved aside and a fresh one made.
-// With `load` the rows are read into s.values. On failure `why` says what went wrong.
-bool attach(State& s, bool load, int busy_ms, std::string& why) {
+// With `into` the rows are read: also from a file that may not be written (Outcome::read_only,
+// s.db then closed). ok and locked leave s.db open; on any other outcome `why` says what is wrong.
+Outcome attach(State& s, Loaded* into, int busy_ms, std::string& why) {
   std::error_code ec;
   fs::path dir = s.file.parent_path();
   if (dir.empty()) dir = ".";
-  fs::create_directories(dir, ec);
-  if (ec) {
-    why = ec.message();
-    return false;
-  }
   if (!fs::is_directory(dir, ec)) {
-    why = "not a folder";
-    return false;
+    fs::create_directories(dir, ec);
+    if (ec) {
+      why = ec.message();
+      return Outcome::unwritable;
+    }
+    if (!fs::is_directory(dir, ec)) {
+      why = "not a folder";
+      return Outcome::unwritable;
+    }
   }
-  Connect c = connect(s.file, s.db, busy_ms, load ? &s : nullptr);
+  if (!refuse_links(s.file, why)) return Outcome::unwritable;
+  Connect c = connect(s.file, s.db, busy_ms, into);
   if (c.outcome == Outcome::corrupt) {
     // Keep a -wal as it is: no checkpoint into the bad file, no deletion.
     if (s.db.handle) sqlite3_db_config(s.db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     s.db.close();
-    if (load) {
-      s.values.clear();
-      s.unreadable.clear();
-    }
+    if (into) *into = {};
     fs::path target;
     if (!move_aside(s.file, target, why)) {
       log::errorf("Settings: {} is not a valid settings database ({}) and {}", s.file.string(), c.reason, why);
-      return false;
+      return Outcome::unwritable;
     }
     log::errorf("Settings: {} is not a valid settings database ({}); moved it to {} and started a fresh one",
                 s.file.string(), c.reason, target.string());
-    c = connect(s.file, s.db, busy_ms, load ? &s : nullptr);
+    c = connect(s.file, s.db, busy_ms, into);
   }
-  if (c.outcome != Outcome::ok) {
-    s.db.close();
-    if (load) {
-      s.values.clear();
-      s.unreadable.clear();
-    }
+  if (c.outcome == Outcome::ok || c.outcome == Outcome::locked) {
     why = c.reason;
-    return false;
+    return c.outcome;
   }
-  return true;
+  s.db.close();
+  if (into) *into = {};
+  why = c.reason;
+  if (c.outcome == Outcome::read_only && into && is_plain_file(s.file)) {
+    const Connect ro = read_only_rows(s.file, s.db, busy_ms, *into);
+    if (ro.outcome == Outcome::read_only) return Outcome::read_only;
+    why += "; reading it: " + ro.reason;
+  }
+  return c.outcome == Outcome::busy ? Outcome::busy : Outcome::unwritable;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,9 +645,10 @@ int write_transaction(State& s, std::string& error) {
   return rc;
 }
 
-void report_failure(State& s, std::string_view why) {
+void report_failure(State& s, std::string_view why, int rc = SQLITE_ERROR) {
   ++s.failures;
-  if (s.failures == 1 || s.failures % kRepeatErrorEvery == 0)
+  const bool said = s.failures == 1 && s.said_busy && is_busy(rc);  // open() said so already
+  if ((s.failures == 1 && !said) || s.failures % kRepeatErrorEvery == 0)
     log::errorf("Settings: cannot save {} changes to {} ({}); they stay queued for the next commit "
                 "(failed {} times in a row)", pending_count(s), s.file.string(), why, s.failures);
 }
@@ -490,8 +658,49 @@ bool file_has_moved(const State& s) {
   return sqlite3_file_control(s.db.handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+// Stored rows read late (the file was locked at open) go under the changes of this run: a key set
+// or deleted since open keeps its new state, and after delete_all() nothing stored comes back.
+void merge_late_rows(State& s, Loaded& rows) {
+  if (s.clear_all) return;
+  for (auto& [key, value] : rows.values)
+    if (s.pending.find(key) == s.pending.end()) s.values.emplace(key, std::move(value));
+  for (const std::string& key : rows.unreadable)
+    if (s.pending.find(key) == s.pending.end()) s.unreadable.insert(key);
+}
+
+// Waiting for a locked file: every kRetryOpenEvery commits (or now, with `force`) tries to open it,
+// waiting `busy_ms` for the lock. True once it is open and the stored rows are merged in.
+bool retry_open(State& s, bool force, int busy_ms = kCommitBusyMs) {
+  if (!force && --s.retry_in > 0) return false;
+  s.retry_in = kRetryOpenEvery;
+  Loaded rows;
+  std::string why;
+  const Outcome o = attach(s, &rows, busy_ms, why);
+  if (o == Outcome::busy) return false;
+  if (o != Outcome::ok && o != Outcome::locked && o != Outcome::read_only) {
+    report_failure(s, why);
+    return false;
+  }
+  const size_t stored = rows.values.size();
+  merge_late_rows(s, rows);
+  if (o == Outcome::read_only) {
+    s.mode = Mode::read_only;
+    log::errorf("Settings: {} could be read after all ({} values) but may not be written ({}); this run's "
+                "changes are kept in memory only", s.file.string(), stored, why);
+    return false;
+  }
+  log::infof("Settings: {} could be opened after all; read {} stored values under {} changes of this run",
+             s.file.string(), stored, pending_count(s));
+  s.mode = Mode::database;
+  s.said_busy = o == Outcome::locked;
+  return true;
+}
+
 void commit_locked(State& s) {
-  if (!has_pending(s) || s.mode == Mode::closed || s.mode == Mode::memory) return;
+  if (s.mode == Mode::waiting && !retry_open(s, /*force=*/false)) return;
+  if (!has_pending(s) || s.mode == Mode::closed || s.mode == Mode::memory || s.mode == Mode::read_only) return;
+  // A lock that stays would cost every frame its wait: after one, try again about every half second.
+  if (s.busy_skip > 0 && --s.busy_skip > 0) return;
   if (s.mode == Mode::database && file_has_moved(s)) {
     // SQLite would go on writing to the unlinked file and lose everything at exit.
     log::errorf("Settings: {} was removed or replaced while open; making a new one with every value",
@@ -502,7 +711,8 @@ void commit_locked(State& s) {
   if (s.mode == Mode::lost) {
     s.rewrite_all = true;
     std::string why;
-    if (!attach(s, /*load=*/false, kCommitBusyMs, why)) {
+    const Outcome o = attach(s, nullptr, kCommitBusyMs, why);
+    if (o != Outcome::ok && o != Outcome::locked) {
       report_failure(s, why);
       return;
     }
@@ -511,7 +721,8 @@ void commit_locked(State& s) {
   std::string error;
   const int rc = write_transaction(s, error);
   if (rc != SQLITE_OK) {
-    report_failure(s, error);
+    report_failure(s, error, rc);
+    if (is_busy(rc)) s.busy_skip = kRetryOpenEvery;
     if (is_corruption(rc)) {  // the next commit moves the bad file aside and writes the whole map
       s.db.close();
       s.mode = Mode::lost;
@@ -520,18 +731,24 @@ void commit_locked(State& s) {
   }
   if (s.failures > 0) log::infof("Settings: saved to {} again after {} failed commits", s.file.string(), s.failures);
   s.failures = 0;
+  s.said_busy = false;
   s.pending.clear();
   s.clear_all = s.rewrite_all = false;
 }
 
 // Commits what can be committed and forgets everything (the state of a process that never opened).
 void close_locked(State& s) {
+  // The run's last chance to save: a lock may take up to a second to go.
+  if (s.mode == Mode::waiting) retry_open(s, /*force=*/true, kCloseBusyMs);
+  if (s.mode == Mode::database && has_pending(s)) sqlite3_busy_timeout(s.db.handle, kCloseBusyMs);
+  s.busy_skip = 0;
   commit_locked(s);
   if (has_pending(s)) {
-    if (s.mode == Mode::database || s.mode == Mode::lost)
+    if (s.mode == Mode::database || s.mode == Mode::lost || s.mode == Mode::waiting)
       log::errorf("Settings: {} changes could not be saved to {} and are lost", pending_count(s), s.file.string());
-    else
+    else if (s.mode == Mode::memory)
       log::warningf("Settings: {} changes made without a settings database are dropped", pending_count(s));
+    // read_only: open() said that changes are kept in memory only
   }
   s.reset();
 }
@@ -564,9 +781,33 @@ bool Settings::open(const std::filesystem::path& data_dir) {
   close_locked(s);
   s.file = data_dir / "settings.db";
   std::string why;
-  if (attach(s, /*load=*/true, kOpenBusyMs, why)) {
-    s.mode = Mode::database;
-    return true;
+  Loaded rows;
+  const Outcome o = attach(s, &rows, kOpenBusyMs, why);
+  s.values = std::move(rows.values);
+  s.unreadable = std::move(rows.unreadable);
+  switch (o) {
+    case Outcome::ok:
+      s.mode = Mode::database;
+      return true;
+    case Outcome::locked:
+      s.mode = Mode::database;
+      s.said_busy = true;
+      log::warningf("Settings: {} is locked by another program ({}); the stored values are read, and this "
+                    "run's changes are saved once it lets go", s.file.string(), why);
+      return true;
+    case Outcome::read_only:
+      s.mode = Mode::read_only;
+      log::errorf("Settings: {} may not be written ({}); the stored values are read, and this run's changes "
+                  "are kept in memory only", s.file.string(), why);
+      return true;
+    case Outcome::busy:
+      s.mode = Mode::waiting;
+      s.retry_in = kRetryOpenEvery;
+      log::warningf("Settings: {} is locked by another program and cannot be read yet ({}); trying again "
+                    "while the game runs, and this run's changes are saved once it opens", s.file.string(), why);
+      return true;
+    default:
+      break;
   }
   s.mode = Mode::memory;
   log::errorf("Settings: cannot create or write settings in the folder {} ({}); "
@@ -578,8 +819,10 @@ void Settings::close() { close_locked(state()); }
 
 bool Settings::is_open() {
   const Mode m = state().mode;
-  return m == Mode::database || m == Mode::lost;
+  return m == Mode::database || m == Mode::lost || m == Mode::read_only || m == Mode::waiting;
 }
+
+bool Settings::is_read_only() { return state().mode == Mode::read_only; }
 
 std::filesystem::path Settings::path() { return state().file; }
 
@@ -613,7 +856,9 @@ void Settings::delete_key(std::string_view key) {
     s.unreadable.erase(u);
     stored = true;
   }
-  if (!stored) return;  // absent, or its deletion is already queued
+  // Absent, or its deletion is already queued. While waiting for a locked file the stored rows
+  // are not known yet: the deletion is queued all the same.
+  if (!stored && s.mode != Mode::waiting) return;
   if (auto p = s.pending.find(key); p != s.pending.end()) p->second.reset();
   else s.pending.emplace(std::string(key), std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include "game/ads/AdNetworks.h"
 #include "game/sharing/LocalClock.h"
 #include "engine/core/FieldOverrides.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsCaller_Kiv.h"
@@ -158,7 +159,15 @@ void AssignAdIds_Kiv::UpdateAdIds() {
                                                              {"admobRewarded", &admobRewarded},
                                                              {"veltoId", &veltoId},
                                                              {"LovinID", &LovinID}};
-    for (const auto& [key, field] : ids) Settings::set_string(key, remote.get_string(key, *field));
+    for (const auto& [key, field] : ids) {
+      const std::string value = remote.get_string(key, *field);
+      if (value.size() > engine::limits::remote_identifier_bytes) {
+        engine::log::warningf("Remote settings: \"{}\" is {} bytes long, more than the {} an identifier may have; "
+                              "the stored value is kept", key, value.size(), engine::limits::remote_identifier_bytes);
+        continue;
+      }
+      Settings::set_string(key, value);
+    }
   }
   Kiv_Promotion = Settings::get_int("Show_Kiv", 0) != 0;
 }

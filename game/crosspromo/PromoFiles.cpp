@@ -1,12 +1,9 @@
 #include "game/crosspromo/PromoFiles.h"
 
-#include <cstdio>
-#include <fstream>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "engine/core/DataFile.h"
+#include "engine/core/Log.h"
 #include "services/Runtime.h"
 
 namespace game::crosspromo {
@@ -17,74 +14,35 @@ bool write_file_atomic(const std::filesystem::path& file, const void* bytes, std
                        const FileCheck& check) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path part = file.string() + ".part";
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + part.string() + ": " + std::generic_category().message(errno);
-    return false;
-  }
-  const auto* p = static_cast<const char*>(bytes);
-  std::size_t left = size;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot write " + part.string() + ": " + std::generic_category().message(errno);
-      ::close(fd);
-      std::filesystem::remove(part, ec);
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = "cannot finish " + part.string() + ": " + std::generic_category().message(errno);
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  if (check) {
-    if (std::string why = check(part); !why.empty()) {
-      error = why;
-      std::filesystem::remove(part, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(part, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  return true;
+  return engine::files::replace(file, bytes, size, error, check);
 }
 
 std::optional<std::vector<std::uint8_t>> read_bytes_file(const std::filesystem::path& file, std::size_t max_bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > max_bytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return std::nullopt;
-  return bytes;
+  engine::files::ReadResult r = engine::files::read_capped(file, max_bytes);
+  if (r.status == engine::files::ReadStatus::error) engine::log::errorf("Cached file: {}", r.error);
+  if (!r.ok()) return std::nullopt;
+  return std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end());
 }
 
 std::optional<std::string> read_text_file(const std::filesystem::path& file, std::size_t max_bytes) {
-  auto bytes = read_bytes_file(file, max_bytes);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  engine::files::ReadResult r = engine::files::read_capped(file, max_bytes);
+  if (r.status == engine::files::ReadStatus::error) engine::log::errorf("Cached file: {}", r.error);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.bytes);
 }
 
 bool file_exists(const std::filesystem::path& file) {
+  // A link is not a cached file: moved aside, so that nothing (the video player included) opens
+  // its target, and the file is fetched again.
+  if (!engine::files::move_link_aside(file)) return false;
   std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec);
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec));
 }
 
 bool delete_file(const std::filesystem::path& file) {
   std::error_code ec;
-  std::filesystem::remove(file, ec);
-  return !file_exists(file);
+  std::filesystem::remove(file, ec);  // a link is removed itself, never its target
+  return !std::filesystem::exists(std::filesystem::symlink_status(file, ec));
 }
 
 }  // namespace game::crosspromo

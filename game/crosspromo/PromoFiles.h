@@ -2,6 +2,7 @@
 // Files of the promo caches: all in the data folder, under names made from fixed prefixes and
 // item positions only (nothing from a download ever names a file). Replacing a file writes it
 // aside and renames it over the old one, so a process killed mid-write leaves the old file whole.
+// Files are opened as engine/core/DataFile.h does: never through a link at their own name.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,9 +28,11 @@ using FileCheck = std::function<std::string(const std::filesystem::path& written
 // (the old file then stays as it was).
 bool write_file_atomic(const std::filesystem::path& file, const void* bytes, std::size_t size, std::string& error,
                        const FileCheck& check = {});
-// The whole file as text, or nullopt when it is missing, unreadable or larger than `max_bytes`.
+// The whole file as text, or nullopt when it is missing, unreadable (an error line) or larger than
+// `max_bytes` (refused before anything is read).
 std::optional<std::string> read_text_file(const std::filesystem::path& file, std::size_t max_bytes);
 std::optional<std::vector<std::uint8_t>> read_bytes_file(const std::filesystem::path& file, std::size_t max_bytes);
+// True for a regular file; a link there is moved aside (one warning) and reads as no file.
 bool file_exists(const std::filesystem::path& file);
 // Deletes the file if it is there; true when it is gone.
 bool delete_file(const std::filesystem::path& file);

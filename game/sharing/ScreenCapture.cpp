@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
@@ -19,6 +20,8 @@ bool capture_screen(engine::Image& image) {
 }
 
 bool write_picture(const engine::Image& image, const std::filesystem::path& folder, const std::string& file_name) {
+  // The folders are in the data folder: a link planted in place of one would lead the picture out.
+  if (!engine::files::move_link_aside(folder)) return false;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "services/ServiceConfig.h"
@@ -101,6 +103,16 @@ TEST(ServiceConfig, MalformedOrMissingFileGivesDefaults) {
     const ServiceConfig c = load_service_config(dir.path() / "missing.json");
     EXPECT_TRUE(log.contains(Level::error, "cannot read"));
     EXPECT_EQ(c.network, NetworkState::automatic);
+  }
+  {
+    // The --config file is the user's own: a link to it is read and left where it is.
+    engine::log::Capture log;
+    services::testing::TempDir dir;
+    std::ofstream(dir.path() / "real.json") << R"({"network": "offline"})";
+    std::filesystem::create_symlink(dir.path() / "real.json", dir.path() / "config.json");
+    EXPECT_EQ(load_service_config(dir.path() / "config.json").network, NetworkState::offline);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "config.json"));
+    EXPECT_EQ(log.count(Level::warning), 0);
   }
 }
 

@@ -97,7 +97,8 @@ TEST_P(CaptureTest, WritePngSavesTheCapturedFrame) {
   renderer.end_frame();
   const auto file = dir.path / "frame.png";
   ASSERT_TRUE(renderer.write_png(file));
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "frame.png.part"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))  // no temporary file is left
+    EXPECT_EQ(e.path().filename(), "frame.png");
   std::ifstream in(file, std::ios::binary);
   const Decoded d = decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
   const Image shot = renderer.capture();

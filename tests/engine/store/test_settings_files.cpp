@@ -153,8 +153,9 @@ TEST_F(SettingsFiles, FailedCommitKeepsTheChangesQueuedAndRetries) {
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
 
-  Settings::commit();
-  EXPECT_TRUE(log.contains(Level::info, "again after 2 failed commits"));
+  // A lock is tried again about every half second of frames, not at every frame.
+  for (int frame = 0; frame < 60 && !log.contains(Level::info, "again after"); ++frame) Settings::commit();
+  EXPECT_TRUE(log.contains(Level::info, "again after 1 failed commits"));  // the second frame did not try
   EXPECT_EQ(query(db, "SELECT key, value FROM prefs ORDER BY key"), (Rows{{"before", "1"}, {"during", "2"}, {"later", "3"}}));
 }
 

@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 
+#include "engine/core/Limits.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/sharing/LocalClock.h"
@@ -107,6 +108,24 @@ TEST_F(Wake, TheRemoteRefreshRunsThreeSecondsAfterWaking) {
   EXPECT_EQ(hub().admobBanner, "test-banner");
   EXPECT_EQ(h.log().count(Level::warning, "\"pause_ads_sequence\" is"), 1);
   EXPECT_EQ(h.log().count(Level::warning, "\"rewarded_ads_sequence\" is not set remotely"), 1);
+}
+
+TEST_F(Wake, ARemoteIdentifierOverTheCapIsRefusedAndTheStoredOneKept) {
+  Settings::set_int("updateCounter", 4);
+  Settings::set_string("admobBanner", "stored-banner");
+  start();
+  const std::size_t cap = engine::limits::remote_identifier_bytes;
+  h.remote->arrive({{"updateCounter", 5},
+                    {"admobBanner", std::string(900000, 'b')},
+                    {"LovinID", std::string(cap + 1, 'l')},  // nothing stored: stays unset
+                    {"veltoId", std::string(cap, 'v')}});    // at the cap: stored
+  h.advance(3.1);
+  EXPECT_EQ(Settings::get_string("admobBanner"), "stored-banner");
+  EXPECT_FALSE(Settings::has_key("LovinID"));
+  EXPECT_EQ(Settings::get_string("veltoId").size(), cap);
+  EXPECT_EQ(Settings::get_int("updateCounter", 0), 5);
+  EXPECT_EQ(h.log().count(Level::warning, "the stored value is kept"), 2);
+  EXPECT_TRUE(h.log().contains(Level::warning, "\"admobBanner\" is 900000 bytes long"));
 }
 
 TEST_F(Wake, AnEqualCounterCopiesNothingButStillRecomputesThePromotionSwitch) {

@@ -101,6 +101,34 @@ TEST_F(PicturePromo, ANewerDescriptorWithFewerAppsDeletesThePicturesPastItsEndAn
   EXPECT_EQ(server.hits("/red.png") + server.hits("/green.png"), 0);
 }
 
+// Links planted in the cache (the descriptor, a picture, and the names a download was once written
+// to) are moved aside, never followed: their targets outside stay byte-identical.
+TEST_F(PicturePromo, LinksPlantedInTheCacheAreNotFollowed) {
+  const std::filesystem::path outside = h.data_dir().string() + "-outside";  // beside the data folder
+  const std::string outside_bytes = descriptor(9, {{"app.outside", "/outside.png", "Outside"}});
+  std::ofstream(outside, std::ios::binary) << outside_bytes;
+  const char* planted[] = {"Mirelo_SelfCrossPromo.json", "Mirelo_SelfCrossPromo.json.part", "SelfCrossPromo_0.png.part",
+                           "SelfCrossPromo_1.png", "SelfCrossPromo_1.png.part"};
+  for (const char* name : planted) std::filesystem::create_symlink(outside, data(name));
+  server.serve("/self.json", descriptor(1, three()));
+  h.load_fixture("[" + hub_json() + ", " + self_promo(false) + "]");
+  ASSERT_TRUE(run_until([&] { return server.hits("/blue.png") == 1; }));
+  run_for(0.3);
+  {
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == outside_bytes);
+  }
+  EXPECT_EQ(read("Mirelo_SelfCrossPromo.json"), descriptor(1, three()));
+  EXPECT_EQ(read("SelfCrossPromo_0.png"), png(red));
+  EXPECT_EQ(read("SelfCrossPromo_1.png"), png(green));
+  for (const char* name : {"Mirelo_SelfCrossPromo.json", "SelfCrossPromo_1.png"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(data(name)))) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(data(std::string(name) + ".link-1"))) << name;
+  }
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
+  std::filesystem::remove(outside);
+}
+
 TEST_F(PicturePromo, WithoutNetworkOrCacheThePromosStayHiddenAndThePageKeepsItsConfiguredRows) {
   engine::net::force_reachability(engine::net::Reachability::none);
   h.load_fixture("[" + hub_json() + ", " + self_promo(false) + ", " + native_promo() + ", " + more_apps_page() + "]");

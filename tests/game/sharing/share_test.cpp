@@ -150,6 +150,35 @@ TEST_F(Sharing, APictureThatCannotBeWrittenLogsAnErrorAndSharesNothing) {
   EXPECT_TRUE(h.find("Share")->active_self());
 }
 
+// Links planted for the picture folder or the picture itself are moved aside: nothing is written
+// through them, and the picture is made in the data folder.
+TEST_F(Sharing, LinksWhereThePictureGoesAreNotFollowed) {
+  for (const bool folder_link : {true, false}) {
+    SCOPED_TRACE(folder_link ? "the folder is a link" : "the picture is a link");
+    const std::filesystem::path outside = h.data_dir().string() + "-outside";
+    std::filesystem::remove_all(outside);
+    std::filesystem::remove_all(h.data_dir() / "Tamsford");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "kept.png") << "outside";
+    if (folder_link) {
+      std::filesystem::create_directory_symlink(outside, h.data_dir() / "Tamsford");
+    } else {
+      std::filesystem::create_directories(h.data_dir() / "Tamsford");
+      std::filesystem::create_symlink(outside / "kept.png", picture());
+    }
+    sheet->requests.clear();
+    share();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(picture())));
+    std::size_t outside_files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(outside)) outside_files += e.exists();
+    EXPECT_EQ(outside_files, 1u);
+    std::ifstream in(outside / "kept.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+    EXPECT_EQ(sheet->requests.size(), 1u);
+    std::filesystem::remove_all(outside);
+  }
+}
+
 TEST_F(Sharing, AShareSheetThatFailsLeavesTheGameRunning) {
   sheet->succeeds = false;
   share();

@@ -1,8 +1,8 @@
 #pragma once
 // Every limit the program sets on data that comes from outside it (content files, scripts, the
-// --config document, downloads, files in the data folder). Readers refuse anything beyond these
-// with one error line; nothing beyond them reaches a library that might assert, overflow or
-// take unbounded memory. docs/ARCHITECTURE.md ("Outside data") lists them too.
+// --config document, downloads, remote settings, files in the data folder). Readers refuse
+// anything beyond these with one line; nothing beyond them reaches a library that might assert,
+// overflow or take unbounded memory. docs/ARCHITECTURE.md ("Outside data") lists them too.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,9 @@ namespace engine::limits {
 inline constexpr int json_depth = 64;
 // Bytes of one JSON document or file (the largest content file is 180 KB).
 inline constexpr std::size_t json_bytes = 8u << 20;
+// Text values fetched from remote settings and kept in the stored settings (ad identifiers are
+// under 100 characters): a longer one is refused with a warning and the stored value kept.
+inline constexpr std::size_t remote_identifier_bytes = 4096;
 // Objects built from one scene or template file, children included (the saloon holds 290).
 inline constexpr std::size_t scene_objects = 20000;
 

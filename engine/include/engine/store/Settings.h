@@ -19,15 +19,28 @@ class Settings {
   Settings() = delete;
 
   // Opens or creates <data_dir>/settings.db, creating the folder if missing; closes a store that
-  // is already open first. Returns false, with an error line naming the folder, when the folder or
-  // file cannot be created or written: the store then works in memory only for this run. A file
-  // that is not a valid settings database is renamed settings.db.corrupt-<unix time> (with its
-  // -wal/-shm files), an error line is written, and a fresh database is made (returns true).
+  // is already open first, and reads every stored row. A file that is not a valid settings
+  // database is renamed settings.db.corrupt-<unix time> (with its -wal/-shm files), an error line
+  // is written, and a fresh database is made. A settings.db, -wal, -shm or -journal that is a
+  // symbolic link is moved aside (settings.db.link-<n>, one warning) and never followed.
+  // Returns true when the stored rows are (or will be) read:
+  //   - a file or folder that may not be written is read read-only; this run's changes are kept
+  //     in memory only (one error line; is_read_only() true);
+  //   - a file another program holds a write lock on is read, and commits save once it lets go;
+  //   - a file locked so that it cannot be read (waited for 250 ms) is opened again by later
+  //     commits, about every half second with a short wait; once it opens its rows are read under
+  //     this run's changes (a key set or deleted since open keeps its new state) and every change
+  //     is saved. Until then reads give their defaults. One warning line for either lock.
+  // Returns false, with an error line naming the folder, when nothing can be read or made there:
+  // the store then works in memory only for this run.
   static bool open(const std::filesystem::path& data_dir);
-  // Commits, closes the database and empties the in-memory map. Safe to call when nothing is open.
+  // Commits (waiting up to a second for another program's lock to go), closes the database and
+  // empties the in-memory map. Safe to call when nothing is open.
   static void close();
   // True after an open() that returned true, until close().
   static bool is_open();
+  // True when the file was opened read-only: stored values are read, changes are not saved.
+  static bool is_read_only();
   // The settings.db named by the last open() (also when it failed); empty after close().
   static std::filesystem::path path();
 
@@ -48,8 +61,9 @@ class Settings {
 
   // Writes every change queued since the last successful commit in one transaction; returns at
   // once when nothing is queued. On failure (disk full, file locked, file removed) logs an error
-  // and keeps the changes queued for the next commit. Without a database (failed open) it does
-  // nothing: values live in memory for this run.
+  // and keeps the changes queued for the next commit; after a lock (20 ms waited) the next try is
+  // about 30 commits later. Without a database (failed open) or with a
+  // read-only one it does nothing: values live in memory for this run.
   static void commit();
 };
 
