@@ -167,6 +167,7 @@ TEST_F(Sharing, LinksWhereThePictureGoesAreNotFollowed) {
       std::filesystem::create_symlink(outside / "kept.png", picture());
     }
     sheet->requests.clear();
+    shares_ = 0;
     share();
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(picture())));
     std::size_t outside_files = 0;
