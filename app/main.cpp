@@ -14,6 +14,7 @@
 
 #include "Options.h"
 #include "Types.h"
+#include "app/Version.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
 #include "services/Runtime.h"
@@ -64,6 +65,16 @@ double real_frame_seconds() {
   return dt;
 }
 
+// The --log file's first lines for this run: what was built and where it plays from.
+void write_log_banner(const engine::EngineOptions& eo) {
+  const engine::Renderer* r = engine::Engine::renderer();
+  engine::log::write_banner("playrooms " PLAYROOMS_VERSION " (" PLAYROOMS_GIT_DESCRIBE ")",
+                            {{"build type", PLAYROOMS_BUILD_TYPE},
+                             {"data folder", engine::Engine::data_dir().string()},
+                             {"content folder", eo.content.string()},
+                             {"renderer", r ? std::string(r->path()) : std::string("none")}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +96,7 @@ int main(int argc, char** argv) {
     std::printf("%s", usage());
     return 0;
   }
+  engine::log::set_level(engine::log::parse_level(o.log_level).value_or(engine::log::Level::info));
   if (o.log) engine::log::set_file(*o.log);
   if (o.config) engine::Config::load(*o.config);
   // A headless run is a function of its inputs: its wall clock starts at a fixed moment unless the
@@ -119,6 +131,7 @@ int main(int argc, char** argv) {
   eo.seed = o.seed;
   if (o.data_dir) eo.data_dir = *o.data_dir;
   const bool content_ok = engine::Engine::start(eo);
+  write_log_banner(eo);
   if (o.check) {
     const int rc = content_ok ? run_check() : 1;
     engine::Engine::stop();
