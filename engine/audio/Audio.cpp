@@ -113,6 +113,7 @@ void carry_over(std::unique_ptr<AudioBackend> device) {
     c.voice.voice = after.play(clip->id, c.voice.loop, c.voice.volume);
     if (c.voice.voice == 0) continue;
     if (c.paused) after.pause(c.voice.voice);
+    log::debugf("Audio: {} goes on through the sound device", clip->path);
     c.voice.clip = std::move(clip);
     s.sounding.push_back(std::move(c.voice));
   }
@@ -221,6 +222,7 @@ VoiceHandle Audio::play(std::shared_ptr<const SoundClip>& clip, bool loop, float
   if (voice == 0) return {};
   const VoiceId id = s.next_id++;
   s.sounding.push_back({id, voice, clip, loop, volume});
+  log::debugf("Audio: {} starts{}", clip->path, loop ? ", looping" : "");
   return {id, s.session};
 }
 
