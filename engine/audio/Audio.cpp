@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 
 #include <SDL.h>
 #include <unordered_map>
@@ -45,6 +47,11 @@ struct State {
     std::atomic<bool> done{false};
     std::function<std::unique_ptr<AudioBackend>()> open;
     std::unique_ptr<AudioBackend> result;
+    // Files of the clips loaded meanwhile: the worker decodes them for the device too, so that the
+    // switch to it does not stall a frame.
+    std::mutex wanted_mutex;
+    std::vector<std::filesystem::path> wanted;
+    std::size_t loaded = 0;  // of `wanted`, by the worker
   } opening;
 };
 
@@ -84,7 +91,18 @@ namespace {
 
 int open_device_thread(void* data) {
   auto* o = static_cast<State::Opening*>(data);
-  o->result = o->open();
+  if (!o->result) o->result = o->open();  // a second run only loads what was wanted since
+  // The device is the worker's alone until `done`.
+  while (o->result) {
+    std::filesystem::path file;
+    {
+      std::lock_guard lock(o->wanted_mutex);
+      if (o->loaded >= o->wanted.size()) break;
+      file = o->wanted[o->loaded];
+    }
+    o->result->load(file);
+    ++o->loaded;
+  }
   o->done = true;
   return 0;
 }
@@ -126,6 +144,18 @@ void finish_opening(bool wait) {
     if (!wait && !s.opening.done) return;
     SDL_WaitThread(s.opening.thread, nullptr);
     s.opening.thread = nullptr;
+    // Clips asked for after the worker caught up are decoded there too before the switch.
+    bool more = false;
+    if (!wait && s.opening.result) {
+      std::lock_guard lock(s.opening.wanted_mutex);
+      more = s.opening.loaded < s.opening.wanted.size();
+    }
+    if (more) {
+      s.opening.done = false;
+      s.opening.thread = SDL_CreateThread(open_device_thread, "audio-open", &s.opening);
+      if (s.opening.thread) return;
+      s.opening.done = true;  // no thread: the switch loads them
+    }
   }
   std::unique_ptr<AudioBackend> opened = std::move(s.opening.result);
   if (!opened) return;  // the worker logged why; the silent backend stays
@@ -152,6 +182,8 @@ void Audio::init_device(std::function<std::unique_ptr<AudioBackend>()> open_devi
   State::Opening& o = state().opening;
   o.done = false;
   o.result.reset();
+  o.wanted.clear();
+  o.loaded = 0;
   o.open = std::move(open_device);
   o.thread = SDL_CreateThread(open_device_thread, "audio-open", &o);
   if (!o.thread) {  // no thread: open it here
@@ -191,8 +223,13 @@ std::shared_ptr<const SoundClip> Audio::clip(std::string_view content_path) {
   State& s = state();
   const std::string key(content_path);
   if (const auto it = s.clips.find(key); it != s.clips.end()) return it->second;
-  const AudioClipId id = b.load(Project::content_root() / content_path);  // logs a failure itself
+  const std::filesystem::path file = Project::content_root() / content_path;
+  const AudioClipId id = b.load(file);  // logs a failure itself
   if (id == 0) return nullptr;
+  if (s.opening.thread) {
+    std::lock_guard lock(s.opening.wanted_mutex);
+    s.opening.wanted.push_back(file);
+  }
   auto clip = std::make_shared<const SoundClip>(SoundClip{key, id, b.clip_length(id), s.generation});
   s.clips.emplace(key, clip);
   return clip;

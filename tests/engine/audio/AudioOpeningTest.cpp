@@ -2,6 +2,8 @@
 // backend in place, what is asked for meanwhile carries on through the switch, and a device that
 // cannot open leaves the silent backend, with nothing else to notice.
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -63,7 +65,11 @@ class RecordingAudio final : public AudioBackend {
  public:
   std::vector<std::string> played;  // "<file>" or "<file> loop" or "<file> paused", "music <file>"
 
+  std::vector<std::string> loaded_elsewhere;  // files loaded on another thread than the test's
+  std::thread::id main;  // the test's
+
   AudioClipId load(const std::filesystem::path& file) override {
+    if (std::this_thread::get_id() != main) loaded_elsewhere.push_back(file.filename().string());
     const AudioClipId id = inner_.load(file);
     names_[id] = file.filename().string();
     return id;
@@ -106,9 +112,10 @@ class RecordingAudio final : public AudioBackend {
 TEST_F(AudioOpening, WhatWasAskedForBeforeTheDeviceOpenedStartsOnItUnderTheSameHandles) {
   std::promise<void> gate;
   RecordingAudio* device = nullptr;
-  Audio::init_device([&, opened = gate.get_future().share()] {
+  Audio::init_device([&, opened = gate.get_future().share(), main = std::this_thread::get_id()] {
     opened.wait();  // a slow device
     auto d = std::make_unique<RecordingAudio>();
+    d->main = main;
     device = d.get();
     return d;
   });
@@ -130,6 +137,8 @@ TEST_F(AudioOpening, WhatWasAskedForBeforeTheDeviceOpenedStartsOnItUnderTheSameH
   Audio::wait_until_open();
   ASSERT_TRUE(device);
   ASSERT_TRUE(Audio::audible());
+  // The clips asked for meanwhile were decoded on the worker: the switch does not stall a frame.
+  EXPECT_EQ(device->loaded_elsewhere, (std::vector<std::string>{"long.wav", "short.wav", "tune.ogg"}));
   EXPECT_EQ(device->played,
             (std::vector<std::string>{"tune.ogg loop", "long.wav loop paused", "long.wav", "music tune.ogg"}));
   EXPECT_TRUE(Audio::is_playing(looped));
@@ -148,6 +157,31 @@ TEST_F(AudioOpening, WhatWasAskedForBeforeTheDeviceOpenedStartsOnItUnderTheSameH
   Audio::init(true);
   EXPECT_FALSE(Audio::is_playing(held));
   EXPECT_FALSE(Audio::is_playing(recent));
+}
+
+TEST_F(AudioOpening, ClipsAskedForAfterTheWorkerCaughtUpAreDecodedThereBeforeTheSwitch) {
+  std::atomic<bool> opened{false};
+  RecordingAudio* device = nullptr;
+  Audio::init_device([&, main = std::this_thread::get_id()] {
+    auto d = std::make_unique<RecordingAudio>();
+    d->main = main;
+    device = d.get();
+    opened = true;
+    return d;
+  });
+  while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker has nothing more to do
+  auto clip = Audio::clip("tune.ogg");
+  const VoiceHandle voice = Audio::play(clip, true, 1.0f);
+  for (int i = 0; i < 1000 && Audio::opening(); ++i) {
+    Audio::update(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(Audio::opening());
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->loaded_elsewhere, std::vector<std::string>{"tune.ogg"});
+  EXPECT_EQ(device->played, std::vector<std::string>{"tune.ogg loop"});
+  EXPECT_TRUE(Audio::is_playing(voice));
 }
 
 TEST_F(AudioOpening, AVoiceStartedBeforeTheDeviceOpenedIsHeardThroughIt) {

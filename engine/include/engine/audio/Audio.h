@@ -39,7 +39,8 @@ class Audio {
   // plays meanwhile, and the first frame after the device is open switches to it. Nothing asked
   // for meanwhile is lost: the music and every voice still sounding (looping ones, one-shots not
   // yet past their clip's length, paused ones held) start again on the device under the same
-  // handles. A device that cannot open leaves the silent backend in place.
+  // handles. Clips loaded meanwhile are decoded for the device on the worker, so the switch does
+  // not stall a frame. A device that cannot open leaves the silent backend in place.
   static void init(bool headless);
   // As the windowed init, with the device made by `open_device` on the worker (tests pass a
   // backend of their own); a null result leaves the silent backend.
