@@ -21,6 +21,7 @@ namespace {
 constexpr double kRepeatWindow = 60.0;  // seconds of game time
 constexpr int kRepeatsShown = 3;        // of the same line within a window
 constexpr std::size_t kMostWaiting = 2000;  // lines held for a banner that does not come
+constexpr std::size_t kMostTracked = 4096;  // distinct lines counted at once (a clock that stands still)
 
 struct Repeat {
   double start = 0;  // game time of the window's first line
@@ -102,9 +103,11 @@ void show_count(State& s, const std::string& key, const Repeat& r) {
                              r.held == 1 ? "" : "s"));
 }
 
-// Ends the windows that started a minute or more before `now` (all of them with `all`).
+// Ends the windows that started a minute or more before `now` (all of them with `all`), and the
+// oldest while too many are open.
 void end_windows(State& s, bool all) {
-  while (!s.windows.empty() && (all || s.windows.front().first + kRepeatWindow <= s.game_time)) {
+  while (!s.windows.empty() && (all || s.windows.front().first + kRepeatWindow <= s.game_time ||
+                                s.windows.size() > kMostTracked)) {
     auto [start, key] = std::move(s.windows.front());
     s.windows.pop_front();
     const auto it = s.repeats.find(key);

@@ -111,6 +111,17 @@ TEST_F(LogFile, CountsEndWithTheRunOrWhenTheClockGoesBack) {
                             "info tail", "info tail", "info tail", "info tail (1 more time in the last minute)"}));
 }
 
+TEST_F(LogFile, WhileTheClockStandsStillOnlyTheNewestLinesAreCounted) {
+  for (int i = 0; i < 4; ++i) info("first");
+  for (int i = 0; i < 5000; ++i) info(fmt::format("line {}", i));  // no frame runs meanwhile
+  info("first");  // its count ended long ago, so it shows again
+  const std::vector<std::string> lines = messages(false);
+  ASSERT_EQ(lines.size(), 5005u);
+  EXPECT_EQ(lines[3], "info line 0");
+  EXPECT_EQ(lines[4099], "info first (1 more time in the last minute)");  // after 4,096 others
+  EXPECT_EQ(lines.back(), "info first");
+}
+
 TEST(LogBanner, TheFileStartsWithTheBannerThenStampedLinesAndIsNotInheritedByChildren) {
   const fs::path path = fs::temp_directory_path() / ("playrooms-log-banner-" + std::to_string(::getpid()) + ".txt");
   fs::remove(path);
