@@ -77,7 +77,6 @@ TEST_F(Run, TheWindowedGameIsHeardFromTheFirstSecondThroughEverySceneChange) {
   ASSERT_LT(first_loud, windows) << "nothing but silence was recorded";
   const double heard_after_first_frame = log[device].wall - log[first_frame].wall + first_loud * 0.1;
   EXPECT_LE(heard_after_first_frame, 1.5);
-  for (std::size_t w = first_loud; w + 2 < windows; ++w) EXPECT_TRUE(loud(w)) << "silent at " << w * 0.1 << " s";
 
   // The splash's music moves to the device; the library's two musics take turns through it.
   EXPECT_LT(at("debug Audio: sounds/music_menu.ogg goes on through the sound device", device), log.size());
@@ -86,9 +85,16 @@ TEST_F(Run, TheWindowedGameIsHeardFromTheFirstSecondThroughEverySceneChange) {
   const std::size_t disco = at("debug Audio: sounds/music_disco.ogg starts, looping", own);
   const std::size_t again = at("debug Audio: sounds/music_library.ogg starts, looping", disco + 1);
   const std::size_t back = at("info Scene 'Selection' loaded", again);
-  EXPECT_LT(back, log.size()) << "library at " << library << ", its music at " << own << ", disco at " << disco
+  ASSERT_LT(back, log.size()) << "library at " << library << ", its music at " << own << ", disco at " << disco
                               << ", library again at " << again;
-  EXPECT_EQ(at("error "), log.size()) << log[std::min(at("error "), log.size() - 1)].text;
+
+  // No silence from then on, up to a second after the way back (the exit's own quiet left out).
+  const auto window_at = [&](double wall) { return static_cast<std::size_t>((wall - log[device].wall) / 0.1); };
+  const std::size_t last = std::min(window_at(log[back].wall + 1.0), windows - 5);
+  EXPECT_GT(last, first_loud + 80) << "the recording is shorter than the play";
+  for (std::size_t w = first_loud; w <= last; ++w) EXPECT_TRUE(loud(w)) << "silent at " << w * 0.1 << " s";
+
+  for (const LogLine& line : log) EXPECT_NE(line.text.rfind("error ", 0), 0u) << line.text;
 }
 
 }  // namespace
