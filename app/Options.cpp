@@ -27,6 +27,7 @@ const char* usage() {
          "  --data-dir DIR       where settings.db, cached files and pictures live\n"
          "  --config FILE        JSON that overrides settings\n"
          "  --log FILE           append every log line\n"
+         "  --log-level LEVEL    show lines from LEVEL up: debug, info (default), warning, error\n"
          "  --seed N             seed the random numbers\n"
          "  --window WxH         window size\n"
          "  --fullscreen         full screen\n"
@@ -62,6 +63,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     else if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.data_dir = v; }
     else if (a == "--config") { if (!value(v)) return std::nullopt; o.config = v; }
     else if (a == "--log") { if (!value(v)) return std::nullopt; o.log = v; }
+    else if (a == "--log-level") {
+      if (!value(v)) return std::nullopt;
+      if (v != "debug" && v != "info" && v != "warning" && v != "error") {
+        error = "--log-level needs debug, info, warning or error, got " + v;
+        return std::nullopt;
+      }
+      o.log_level = v;
+    }
     else if (a == "--seconds") {
       double s;
       if (!value(v)) return std::nullopt;

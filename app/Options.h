@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::filesystem::path> data_dir;
   std::optional<std::filesystem::path> config;
   std::optional<std::filesystem::path> log;
+  std::string log_level = "info";  // debug, info, warning or error
   std::optional<std::uint64_t> seed;
   int window_w = 1280, window_h = 720;
   bool window_set = false;  // --window given

@@ -83,6 +83,16 @@ double real_frame_seconds() {
   return dt;
 }
 
+// The --log file's first lines for this run: what was built and where it plays from.
+void write_log_banner(const engine::EngineOptions& eo) {
+  const engine::Renderer* r = engine::Engine::renderer();
+  engine::log::write_banner("playrooms " PLAYROOMS_VERSION " (" PLAYROOMS_GIT_DESCRIBE ")",
+                            {{"build type", PLAYROOMS_BUILD_TYPE},
+                             {"data folder", engine::Engine::data_dir().string()},
+                             {"content folder", eo.content.string()},
+                             {"renderer", r ? std::string(r->path()) : std::string("none")}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +118,7 @@ int main(int argc, char** argv) {
     std::printf("playrooms %s (%s)\n", PLAYROOMS_VERSION, PLAYROOMS_GIT_DESCRIBE);
     return 0;
   }
+  engine::log::set_level(engine::log::parse_level(o.log_level).value_or(engine::log::Level::info));
   if (o.log) engine::log::set_file(*o.log);
   // Settings asked for on the command line are never silently dropped: a bad file ends the run.
   if (o.config && !engine::Config::load(*o.config)) return 2;
@@ -159,6 +170,7 @@ int main(int argc, char** argv) {
     engine::Engine::stop();
     return 1;
   }
+  write_log_banner(eo);
   if (o.check) {
     const int rc = content_ok ? run_check() : 1;
     engine::Engine::stop();

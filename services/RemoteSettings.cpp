@@ -26,8 +26,9 @@ const nlohmann::json* RemoteSettingsBase::lookup(std::string_view key, const std
       warn_once(key, "early", fmt::format("Remote settings: \"{}\" read before the values arrived; using {}", key,
                                           fallback_text));
     } else {
-      warn_once(key, "none", fmt::format("Remote settings: no values ({}); \"{}\" uses {}", failure_, key,
-                                         fallback_text));
+      warn_once(key, "none",
+                fmt::format("Remote settings: no values ({}); \"{}\" uses {}", failure_, key, fallback_text),
+                quiet_failure_);
     }
     return nullptr;
   }
@@ -134,6 +135,7 @@ void RemoteSettingsBase::finish_without_values(std::string reason, bool quiet) {
     engine::log::errorf("Remote settings: {}", reason);
   }
   failure_ = std::move(reason);
+  quiet_failure_ = quiet;
   finished_ = true;
 }
 

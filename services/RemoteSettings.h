@@ -50,7 +50,8 @@ class RemoteSettingsBase : public RemoteSettings {
  protected:
   // Ends the fetch with `text`: a JSON object becomes the values; anything else is logged as malformed.
   void finish_with_text(std::string_view text);
-  // Ends the fetch without values, for `reason`; `quiet` logs it as info (nothing configured) instead of an error.
+  // Ends the fetch without values, for `reason`; `quiet` (nothing configured) logs it, and every
+  // read at its default later, as info instead of an error and warnings.
   void finish_without_values(std::string reason, bool quiet = false);
   // Subclasses advance their fetch here; update() then calls the listeners.
   virtual void step(double /*dt*/) {}
@@ -62,6 +63,7 @@ class RemoteSettingsBase : public RemoteSettings {
   std::optional<nlohmann::json> document_;
   bool finished_ = false;
   std::string failure_;
+  bool quiet_failure_ = false;  // nothing was configured: reads at their defaults are the normal state
   struct Listener {
     int id;
     FetchListener call;

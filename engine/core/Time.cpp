@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -36,9 +38,13 @@ void Time::advance(double unscaled_dt) {
   c.unscaled_time += unscaled_dt;
   c.time += unscaled_dt * c.scale;
   ++c.frames;
+  log::set_game_time(c.unscaled_time);  // the log's stamps and repeat counts follow the game
 }
 
 void Time::set_in_fixed_step(bool on) { clock().fixed = on; }
-void Time::reset() { clock() = Clock{}; }
+void Time::reset() {
+  clock() = Clock{};
+  log::set_game_time(0);
+}
 
 }  // namespace engine

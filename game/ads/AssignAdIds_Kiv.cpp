@@ -184,7 +184,7 @@ AdMobAdapter& adapter() { return *AdMobAdapter::_instance; }
 void AssignAdIds_Kiv::ShowBanner() {
   if (banner_exists()) {
     if (banners_wanted()) {
-      engine::log::info("attempting to call the base function");
+      engine::log::debug("attempting to call the base function");
       adapter().ShowBanner();
     } else {
       adapter().DestoryBanner();

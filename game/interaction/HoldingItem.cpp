@@ -22,7 +22,7 @@ void HoldingItem::on_collision_exit_2d(const engine::Collision2D& c) {
 
 void HoldingItem::hold(engine::SceneObject& other) {
   if (!other.compare_tag("Item")) return;
-  engine::log::info("hold");
+  engine::log::debug("hold");
   other.transform().set_position(transform().position());
   other.transform().set_local_scale(held_scale);
   other.transform().set_local_euler_angles(held_rotation);
@@ -34,7 +34,7 @@ void HoldingItem::hold(engine::SceneObject& other) {
 
 void HoldingItem::release(engine::SceneObject& other) {
   if (!other.compare_tag("Item")) return;
-  engine::log::info("hold");
+  engine::log::debug("hold");
   other.transform().set_local_scale({1.f, 1.f, 1.f});
   other.transform().set_local_euler_angles({0.f, 0.f, 0.f});
   other.get<engine::Rigidbody2D>().set_gravity_scale(1.f);

@@ -14,7 +14,7 @@ void Mask::on_collision_stay_2d(const engine::Collision2D& c) {
 
 void Mask::take(engine::SceneObject& other) {
   if (!other.compare_tag("Mask")) return;
-  engine::log::info("mask");
+  engine::log::debug("mask");
   other.transform().set_position(transform().position());
   auto& body = other.get<engine::Rigidbody2D>();
   body.set_gravity_scale(0.f);

@@ -27,6 +27,23 @@ struct Pixels {
   }
 };
 
+// A --log file's lines as "<level> <message>\n", the banners and the stamps left out; with
+// `keep_game_time` only the wall-clock stamp goes ("[   12.345] info ..."), which a headless run
+// repeats exactly. A line of another form is kept whole, so that nothing is hidden.
+inline std::string log_messages(const std::string& file_text, bool keep_game_time = false) {
+  std::istringstream in(file_text);
+  std::string out, line;
+  constexpr std::size_t wall = 24;  // "YYYY-MM-DD HH:MM:SS.mmm "
+  while (std::getline(in, line)) {
+    if (line.rfind("==== ", 0) == 0 || line.rfind("  ", 0) == 0) continue;  // a run's banner
+    const bool stamped = line.size() > wall + 12 && line[4] == '-' && line[10] == ' ' && line[wall] == '[' &&
+                         line.compare(wall + 10, 2, "] ") == 0;
+    out += stamped ? line.substr(keep_game_time ? wall : wall + 12) : line;
+    out += '\n';
+  }
+  return out;
+}
+
 inline Pixels read_png(const fs::path& file) {
   Pixels p;
   int n = 0;

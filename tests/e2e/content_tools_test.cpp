@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "E2eRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,7 +201,7 @@ TEST_F(ContentTools, AMissingRequiredReferenceIsNamedByTheCheckAndKeepsTheCurren
   EXPECT_NE(out.find("checked 2 scenes and 0 templates: 1 problem\n"), std::string::npos) << out;
 
   ASSERT_EQ(sh(exe + " --headless --scene room --seconds 1 --log log.txt"), 1) << err;
-  const std::string log = read(dir / "log.txt");
+  const std::string log = e2e::log_messages(read(dir / "log.txt"));
   EXPECT_NE(log.find("error Scene 'room' failed to load; staying in 'start'\n"), std::string::npos) << log;
   EXPECT_NE(log.find("error " + problem + "\n"), std::string::npos) << log;
   std::size_t errors = 0;

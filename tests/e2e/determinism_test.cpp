@@ -88,7 +88,8 @@ TEST_F(Run, TheSameScriptGivesTheSameLogSettingsAndFrameUnderAnyLoad) {
     fs::remove(dir / "log.txt");
     const int rc = run(script, "--seed 7 --log log.txt --screenshot end.png", "", GAME_CONTENT);
     EXPECT_EQ(rc, 0) << name << ": " << stderr_text;
-    return Result{read_text(dir / "log.txt"), dump_settings(dir / "data" / "settings.db"), read_text(dir / "loading.png"),
+    // Wall-clock stamps differ from run to run; the game time of each line may not.
+    return Result{log_messages(read_text(dir / "log.txt"), true), dump_settings(dir / "data" / "settings.db"), read_text(dir / "loading.png"),
                   read_text(dir / "end.png")};
   };
   const Result quiet = play("quiet");
@@ -97,7 +98,7 @@ TEST_F(Run, TheSameScriptGivesTheSameLogSettingsAndFrameUnderAnyLoad) {
     CpuBurners burners;
     busy = play("busy");
   }
-  ASSERT_NE(quiet.log.find("Scene 'Saloon' loaded"), std::string::npos) << quiet.log;
+  ASSERT_NE(quiet.log.find("] info Scene 'Saloon' loaded"), std::string::npos) << quiet.log;  // with its game time
   EXPECT_FALSE(quiet.settings.empty());
   EXPECT_EQ(quiet.log, busy.log);
   EXPECT_EQ(quiet.settings, busy.settings);

@@ -15,7 +15,7 @@ TEST_F(Run, ACountedSceneChangeReachesTheStaticInterstitial) {
   std::ifstream log_file(dir / "log.txt");
   std::stringstream log;
   log << log_file.rdbuf();
-  const std::string text = log.str();
+  const std::string text = log_messages(log.str());
   for (const char* line : {"info ads counter ka number hai 1", "info ads counter ka number hai 2",
                            "info static ad 1oosri bar 2", "AdMob test network: showing a test interstitial",
                            "child-directed: yes"}) {
@@ -54,7 +54,7 @@ TEST_F(Run, AMinuteInTheSaloonLogsNoError) {
   std::ifstream log_file(dir / "log.txt");
   std::stringstream log;
   log << log_file.rdbuf();
-  const std::string text = "\n" + log.str();
+  const std::string text = "\n" + log_messages(log.str());
   const auto at = text.find("\nerror ");
   EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 400);
   EXPECT_NE(text.find("Scene 'Saloon' loaded"), std::string::npos);

@@ -140,7 +140,11 @@ TEST(RemoteSettings, NoAddressEndsQuietlyAndInlineValuesArriveAfterTheirDelay) {
     engine::log::Capture log;
     remote.update(0);
     EXPECT_EQ(heard, false);
+    EXPECT_FALSE(remote.get_bool("showAds", false));
     EXPECT_EQ(log.count(Level::error), 0);
+    // The desktop's normal state: reads at their defaults are info, not warnings.
+    EXPECT_EQ(log.count(Level::warning), 0);
+    EXPECT_TRUE(log.contains(Level::info, "Remote settings: no values (no remote settings address is configured); \"showAds\" uses false"));
   }
   RemoteSettingsConfig config;
   config.inline_values = nlohmann::json{{"showAds", true}};

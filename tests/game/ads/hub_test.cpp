@@ -89,7 +89,7 @@ TEST_F(AdsTest, RepeatedShowBannerCreatesOnceThenOnlyShowsAndADestroyedBannerIsR
     h.frame();
   }
   EXPECT_EQ(admob_calls("banner create"), 1);
-  EXPECT_EQ(h.log().count(engine::log::Level::info, "attempting to call the base function"), 4);
+  EXPECT_EQ(h.log().count(engine::log::Level::debug, "attempting to call the base function"), 4);
   hub().DestoryBanner();
   hub().ShowBanner();
   h.frame();

@@ -202,7 +202,7 @@ TEST_F(Run, TheDentistAndTheKitchenSurviveASeededPlay) {
   for (Play& p : plays) {
     SCOPED_TRACE(p.room->scene);
     EXPECT_EQ(p.exit.get(), 0) << file_text(p.where / "err.txt").substr(0, 2000);
-    const std::string log = "\n" + file_text(p.where / "log.txt");
+    const std::string log = "\n" + e2e::log_messages(file_text(p.where / "log.txt"));
     const auto at = log.find("\nerror ");
     EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 600);
     EXPECT_NE(log.find(std::string("Scene '") + p.room->scene + "' loaded"), std::string::npos);

@@ -193,7 +193,7 @@ TEST_F(SaloonRoom, LightsPhonePlantFrameAndGuardedFailures) {
 TEST_F(SaloonRoom, TheBannerIsAskedForEveryTenthOfASecondAndBackStepsTheCounter) {
   h.log().clear();
   h.advance(1.0);
-  const int asks = h.log().count(engine::log::Level::info, "attempting to call the base function") +
+  const int asks = h.log().count(engine::log::Level::debug, "attempting to call the base function") +
                    h.log().count(engine::log::Level::info, "banner view is null ");
   EXPECT_GE(asks, 9);
   EXPECT_LE(asks, 11);

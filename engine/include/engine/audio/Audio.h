@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,9 +36,15 @@ class Audio {
   // (after a warning) when none opens. Calling it again replaces the backend: every voice stops
   // and clips load again when next played. Before any init a silent backend is used.
   // Windowed, the device opens on a worker thread: init returns at once, the silent backend
-  // plays meanwhile, and the first frame after the device is open switches to it (music that was
-  // asked for carries on); a device that cannot open leaves the silent backend in place.
+  // plays meanwhile, and the first frame after the device is open switches to it. Nothing asked
+  // for meanwhile is lost: the music and every voice still sounding (looping ones, one-shots not
+  // yet past their clip's length, paused ones held) start again on the device under the same
+  // handles. Clips loaded meanwhile are decoded for the device on the worker, so the switch does
+  // not stall a frame. A device that cannot open leaves the silent backend in place.
   static void init(bool headless);
+  // As the windowed init, with the device made by `open_device` on the worker (tests pass a
+  // backend of their own); a null result leaves the silent backend.
+  static void init_device(std::function<std::unique_ptr<AudioBackend>()> open_device);
   // True while the device is still opening; wait_until_open() blocks until it is done.
   static bool opening();
   static void wait_until_open();
