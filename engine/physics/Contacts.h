@@ -7,7 +7,10 @@
 // on it, our overlap test marked it this step or the last, or a body of it is awake) into events
 // (enter, stay once a step, exit, or exit then enter when a trigger flag changed the pair's kind),
 // in pair-key order; a resting room's pairs are not looked at. Then
-// deliver() hands them to the behaviours of both objects. Handlers may change anything: each
+// deliver() hands them to the behaviours of both objects that override that hook. A phase nobody
+// on either object listens to costs nothing: its event is not built (an enter nobody hears is only
+// marked as delivered, so a listener added later still gets the stays and the exit), and stays are
+// looked for only in pairs of colliders whose objects handle stays. Handlers may change anything: each
 // delivery re-checks that the pair, both colliders and the receiving object still stand, and a
 // collider that leaves (disabled, deactivated, destroyed) gets its exits at once through drop().
 
@@ -42,7 +45,10 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   // Turns the pairs' states after step `step` into events. Only pairs that can have changed are
   // looked at: those Box2D reported on or our overlap test marked (this step or the last), and
   // those of colliders on `awake` bodies (their stays).
-  void collect(std::uint32_t step, const std::vector<b2Body*>& awake);
+  // `colliders` is every registered collider (read when the set that hears stays may have changed).
+  void collect(std::uint32_t step, const std::vector<Collider2D*>& colliders);
+  // A collider was registered: it may hear stays.
+  void note_collider_added() { stay_colliders_stale_ = true; }
   // Delivers the events of the last collect().
   void deliver();
   // Forgets every pair of `c`; with `notify`, delivers their exits before returning (the last
@@ -74,6 +80,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     What what;
     bool trigger;
     bool entered_a, entered_b;        // exits: the sides that had the enter
+    bool silent;                      // nobody listened when it was made: only its bookkeeping runs
     Ref<Collider2D> a, b;
     glm::vec2 velocity_a{0}, velocity_b{0};
     int point_count = 0;
@@ -88,6 +95,9 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   Pair& get_or_add(Collider2D& a, Collider2D& b);
   static void forget_key(Collider2D& c, std::uint64_t key);
   Event make_event(const Pair& p, What what, bool trigger) const;
+  // Whether a behaviour of either object overrides the hook of that phase.
+  static bool heard(const Pair& p, What what, bool trigger);
+  void refresh_stay_colliders(const std::vector<Collider2D*>& colliders);
   void deliver_one(const Event& e);
   void deliver_side(const Event& e, bool side_b);
 
@@ -102,6 +112,9 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   std::vector<std::uint64_t> overlapped_;    // pairs our overlap test marked since the last collect
   std::vector<std::uint64_t> overlapped_before_;  // ... and in the step before (they may end now)
   std::vector<std::uint64_t> candidates_;     // the step's events while deliver() walks them (only a step delivers)
+  std::vector<Collider2D*> stay_colliders_;   // colliders whose objects handle stays (rebuilt when stale)
+  bool stay_colliders_stale_ = true;
+  unsigned stay_hooks_epoch_ = 0;             // SceneObject::contact_hooks_epoch() at the last rebuild
 };
 
 }  // namespace engine::detail

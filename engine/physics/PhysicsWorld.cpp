@@ -124,6 +124,7 @@ void PhysicsWorld::add_collider(Collider2D& c) {
   if (c.registry_index_ >= 0) return;
   c.registry_index_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
+  contacts_.note_collider_added();
   place(c, nullptr);
   c.dirty_ = c.rebuild_ = true;
   queue(c);
