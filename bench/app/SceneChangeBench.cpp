@@ -6,15 +6,18 @@
 // or test ad shows on the way is closed by its own close button, as a parent would. After each
 // change (and a second of frames) the resident set is read from /proc/self/statm.
 //
-// Output: one line per change (index, scene, resident MiB), then the spread after the first round
-// of rooms: memory that creeps shows as a rising last column. Exit status 1 when the flow got stuck.
+// Output: one line per change (index, scene, resident MiB, the main heap in use, textures held),
+// then each scene's spread after the first round of rooms: memory that creeps shows as a rising
+// column and a wide spread. Exit status 1 when the flow got stuck.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ScreenSpace.h"
 #include "services/Runtime.h"
 
@@ -129,9 +133,13 @@ class Flow {
       engine::World::get().frame(1.0 / 60.0);
       close_anything();
     }
-    std::printf("%3d  %-16s %7.1f MiB\n", changes_, scene_.c_str(), resident_mib());
+    const auto st = engine::Engine::renderer()->stats();
+    const struct mallinfo2 mi = ::mallinfo2();
+    std::printf("%3d  %-16s %7.1f MiB   heap %6.1f MiB, %d sprite and %d text textures\n", changes_, scene_.c_str(),
+                resident_mib(), static_cast<double>(mi.uordblks) / (1024.0 * 1024.0), st.sprite_textures, st.text_textures);
     std::fflush(stdout);
     mib_.push_back(resident_mib());
+    scenes_.push_back(scene_);
   }
   void close_anything() {
     // A closing panel keeps its button a moment: one tap per half second.
@@ -147,6 +155,7 @@ class Flow {
 
  public:
   std::vector<double> mib_;
+  std::vector<std::string> scenes_;
 
  private:
   fs::path data_;
@@ -158,6 +167,9 @@ class Flow {
 }  // namespace
 
 int main() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the game's main() does
+#endif
   Flow flow;
   std::printf("  0  %-16s %7.1f MiB\n", "(start)", resident_mib());
   bool ok = flow.tap_and_change("Play", 20);
@@ -187,14 +199,15 @@ int main() {
       });
     return 1;
   }
-  if (first_round_end > 0 && first_round_end < flow.mib_.size()) {
-    double lo = 1e9, hi = 0;
-    for (std::size_t i = first_round_end; i < flow.mib_.size(); ++i) {
-      lo = std::min(lo, flow.mib_[i]);
-      hi = std::max(hi, flow.mib_[i]);
-    }
-    std::printf("after the first round of rooms: %.1f to %.1f MiB (spread %.1f MiB); last %.1f MiB\n", lo, hi, hi - lo,
-                flow.mib_.back());
+  // Each scene's weight after the first round: memory that creeps shows as a wide spread.
+  std::map<std::string, std::pair<double, double>> spread;
+  for (std::size_t i = first_round_end; i < flow.mib_.size(); ++i) {
+    auto [it, fresh] = spread.try_emplace(flow.scenes_[i], flow.mib_[i], flow.mib_[i]);
+    it->second.first = std::min(it->second.first, flow.mib_[i]);
+    it->second.second = std::max(it->second.second, flow.mib_[i]);
   }
+  for (const auto& [scene, range] : spread)
+    std::printf("after the first round: %-16s %7.1f to %7.1f MiB (spread %.1f)\n", scene.c_str(), range.first,
+                range.second, range.second - range.first);
   return 0;
 }
