@@ -199,15 +199,17 @@ int main() {
       });
     return 1;
   }
-  // Each scene's weight after the first round: memory that creeps shows as a wide spread.
+  // Each change's weight after the first round (a scene after the one before it: the selection
+  // weighs a little more after some rooms than after others): memory that creeps shows as a spread.
   std::map<std::string, std::pair<double, double>> spread;
-  for (std::size_t i = first_round_end; i < flow.mib_.size(); ++i) {
-    auto [it, fresh] = spread.try_emplace(flow.scenes_[i], flow.mib_[i], flow.mib_[i]);
+  for (std::size_t i = std::max<std::size_t>(first_round_end, 1); i < flow.mib_.size(); ++i) {
+    const std::string change = flow.scenes_[i - 1] + " -> " + flow.scenes_[i];
+    auto [it, fresh] = spread.try_emplace(change, flow.mib_[i], flow.mib_[i]);
     it->second.first = std::min(it->second.first, flow.mib_[i]);
     it->second.second = std::max(it->second.second, flow.mib_[i]);
   }
   for (const auto& [scene, range] : spread)
-    std::printf("after the first round: %-16s %7.1f to %7.1f MiB (spread %.1f)\n", scene.c_str(), range.first,
+    std::printf("after the first round: %-34s %7.1f to %7.1f MiB (spread %.1f)\n", scene.c_str(), range.first,
                 range.second, range.second - range.first);
   return 0;
 }
