@@ -149,17 +149,19 @@ bool ContactTracker::touching(const Collider2D& a, const Collider2D& b) const {
 
 bool ContactTracker::heard(const Pair& p, What what, bool trigger) {
   const unsigned hook = hook_of(static_cast<std::uint8_t>(what), trigger);
-  return ((p.a->object().contact_hooks() | p.b->object().contact_hooks()) & hook) != 0;
+  return ((p.a->heard_hooks_ | p.b->heard_hooks_) & hook) != 0;
 }
 
-void ContactTracker::refresh_stay_colliders(const std::vector<Collider2D*>& colliders) {
+void ContactTracker::refresh_hooks() {
   const unsigned epoch = SceneObject::contact_hooks_epoch();
-  if (!stay_colliders_stale_ && epoch == stay_hooks_epoch_) return;
-  stay_colliders_stale_ = false;
-  stay_hooks_epoch_ = epoch;
+  if (!hooks_stale_ && epoch == hooks_epoch_) return;
+  hooks_stale_ = false;
+  hooks_epoch_ = epoch;
   stay_colliders_.clear();
-  for (Collider2D* c : colliders)
-    if (c->object().contact_hooks() & detail::hook_stays) stay_colliders_.push_back(c);
+  for (Collider2D* c : colliders_) {
+    c->heard_hooks_ = c->object().contact_hooks();
+    if (c->heard_hooks_ & detail::hook_stays) stay_colliders_.push_back(c);
+  }
 }
 
 ContactTracker::Event ContactTracker::make_event(const Pair& p, What what, bool trigger) const {
@@ -192,7 +194,8 @@ ContactTracker::Event ContactTracker::make_event(const Pair& p, What what, bool 
   return e;
 }
 
-void ContactTracker::collect(std::uint32_t step, const std::vector<Collider2D*>& colliders) {
+void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awake_bodies) {
+  refresh_hooks();
   events_.clear();
   candidates_.clear();
   candidates_.insert(candidates_.end(), changed_.begin(), changed_.end());
@@ -201,13 +204,21 @@ void ContactTracker::collect(std::uint32_t step, const std::vector<Collider2D*>&
   changed_.clear();
   overlapped_before_.swap(overlapped_);
   overlapped_.clear();
-  // Apart from the pairs named above, a pair can only have a stay to give, and stays go only to
-  // objects that handle them: their colliders' pairs are looked at (a stay needs an awake body).
-  refresh_stay_colliders(colliders);
+  // Apart from the pairs named above, a pair can only have a stay to give: it needs an awake body
+  // and an object that handles stays. Those pairs lie among the pairs of the colliders on awake
+  // bodies and among those of the colliders whose objects handle stays: the shorter list is taken.
   auto many = [&] { return candidates_.size() * 4 >= pairs_.size(); };
-  for (std::size_t i = 0; i < stay_colliders_.size() && !many(); ++i) {
-    const auto& keys = stay_colliders_[i]->pair_keys_;
-    candidates_.insert(candidates_.end(), keys.begin(), keys.end());
+  if (stay_colliders_.empty()) {
+    // nobody asks for stays
+  } else if (stay_colliders_.size() <= awake_bodies.size()) {
+    for (std::size_t i = 0; i < stay_colliders_.size() && !many(); ++i) {
+      const auto& keys = stay_colliders_[i]->pair_keys_;
+      candidates_.insert(candidates_.end(), keys.begin(), keys.end());
+    }
+  } else {
+    for (std::size_t i = 0; i < awake_bodies.size() && !many(); ++i)
+      for (b2Fixture* f = awake_bodies[i]->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* c = collider_of(f)) candidates_.insert(candidates_.end(), c->pair_keys_.begin(), c->pair_keys_.end());
   }
   if (candidates_.empty()) return;
 
@@ -263,8 +274,9 @@ void ContactTracker::collect(std::uint32_t step, const std::vector<Collider2D*>&
 }
 
 void ContactTracker::drop(Collider2D& c, bool notify) {
-  stay_colliders_stale_ = true;  // `c` may be among them
+  hooks_stale_ = true;  // `c` may be among the stay colliders
   if (c.pair_keys_.empty()) return;
+  refresh_hooks();  // a handler may have added a listener since the step
   std::vector<Event> exits;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
@@ -339,7 +351,7 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
   static constexpr const char* collision_hooks[] = {"on_collision_enter_2d", "on_collision_stay_2d", "on_collision_exit_2d"};
   const auto what = static_cast<std::size_t>(e.what);
   bool handler_ran = false;  // until one has, the check above still holds
-  receivers.each([&](Behaviour& b) {
+  receivers.each([&](Behaviour& b) __attribute__((always_inline)) {
     if (handler_ran && !current()) return;
     handler_ran = true;
     Collider2D& other = *other_ref.get();

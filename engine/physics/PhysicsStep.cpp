@@ -30,7 +30,7 @@ void PhysicsWorld::step(float seconds) {
   ++step_count_;
   write_back();
   find_unpaired_overlaps();
-  contacts_.collect(step_count_, colliders_);
+  contacts_.collect(step_count_, awake_bodies_);
   contacts_.deliver();
 }
 
@@ -42,11 +42,15 @@ void PhysicsWorld::write_back() {
   // falling asleep: they are written too.
   previous_awake_.swap(awake_);
   awake_.clear();
+  awake_bodies_.clear();
   auto look_at = [this](Rigidbody2D* rb) {
     if (rb->written_step_ == step_count_ || rb->registry_index_ < 0) return;
     rb->written_step_ = step_count_;
     b2Body* b = rb->body_;
-    if (b->IsAwake() && b->IsEnabled() && b->GetType() != b2_staticBody) awake_.push_back(rb);
+    if (b->IsAwake() && b->IsEnabled() && b->GetType() != b2_staticBody) {
+      awake_.push_back(rb);
+      awake_bodies_.push_back(b);
+    }
     write_back(*rb);  // a pose that did not change costs a compare
   };
   for (Rigidbody2D* rb : previous_awake_) look_at(rb);

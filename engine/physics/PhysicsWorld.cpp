@@ -45,7 +45,7 @@ PhysicsWorld& PhysicsWorld::get() {
   return *w;
 }
 
-PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
+PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_, colliders_), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
   layer_masks_.fill(~0u);
   world_->SetContactListener(&contacts_);
   world_->SetContactFilter(&contacts_);

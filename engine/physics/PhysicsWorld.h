@@ -116,6 +116,7 @@ class PhysicsWorld {
   std::vector<Rigidbody2D*> kinematic_;       // their overlaps with static colliders are our own test
   std::vector<Rigidbody2D*> awake_;           // bodies awake after the last step
   std::vector<Rigidbody2D*> previous_awake_;
+  std::vector<b2Body*> awake_bodies_;         // their bodies, for the contact tracker
   unsigned synced_epoch_ = 0;
   unsigned host_epoch_ = 1;
   int mass_dirty_count_ = 0;
