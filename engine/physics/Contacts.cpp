@@ -276,13 +276,15 @@ void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awa
 void ContactTracker::drop(Collider2D& c, bool notify) {
   hooks_stale_ = true;  // `c` may be among the stay colliders
   if (c.pair_keys_.empty()) return;
-  refresh_hooks();  // a handler may have added a listener since the step
   std::vector<Event> exits;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
     if (p.a == &c || p.b == &c) {
       if (notify && p.reported) {
+        // A handler may have added a listener since the step: these two are read again.
+        p.a->heard_hooks_ = p.a->object().contact_hooks();
+        p.b->heard_hooks_ = p.b->object().contact_hooks();
         Event e = make_event(p, What::exit, p.trigger);
         if (!e.silent) exits.push_back(std::move(e));
       }

@@ -353,6 +353,17 @@ TEST_F(Contacts, PhasesNobodyHearsCostNothingYetALaterListenerGetsTheStaysAndThe
   EXPECT_EQ(count(ev, "floor collision_exit crate"), 1);
   EXPECT_EQ(count(ev, "crate edge_exit floor"), 1);
   EXPECT_EQ(count(ev, "floor collision_enter crate"), 0);
+
+  // Nobody heard this pair's enter; a listener added since still hears the exit when the
+  // collider goes at once (disabled), between steps.
+  auto* box2 = box("box2", {3, 1}, {1, 1}, BodyType2D::dynamic);
+  h.advance(0.1);
+  auto* seat = box("seat", {3, 2}, {1, 1});
+  h.advance(0.1);
+  take_events();
+  record(seat);
+  box2->get<BoxCollider2D>().set_enabled(false);
+  EXPECT_EQ(count(take_events(), "seat collision_exit box2"), 1);
 }
 
 TEST_F(Contacts, ATriggerListenerHearsNoCollisionsAndAnUnheardPairStillTouches) {
