@@ -77,6 +77,24 @@ ObjectSet SceneObject::set() const {
   return o->root_set_;
 }
 
+namespace {
+unsigned g_contact_hooks_epoch = 0;
+}  // namespace
+
+unsigned SceneObject::contact_hooks_epoch() { return g_contact_hooks_epoch; }
+
+void SceneObject::refresh_contact_hooks() {
+  unsigned bits = 0;
+  for (const auto& c : components_) {
+    const TypeInfo* t = c->type();
+    if (t && !t->is_behaviour) continue;
+    if (const auto* b = t ? static_cast<const Behaviour*>(c.get()) : dynamic_cast<const Behaviour*>(c.get()))
+      bits |= b->hooks_ & detail::hook_contacts;
+  }
+  if (bits != contact_hooks_) ++g_contact_hooks_epoch;
+  contact_hooks_ = bits;
+}
+
 Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks) {
   Component* raw = c.get();
   raw->object_ = this;
@@ -84,6 +102,10 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     b->hooks_ = behaviour_hooks;
+    if (const unsigned bits = contact_hooks_ | (behaviour_hooks & detail::hook_contacts); bits != contact_hooks_) {
+      contact_hooks_ = bits;
+      ++g_contact_hooks_epoch;
+    }
     b->dying_ = destroying_;
     b->refresh_passes();
     World::get().track(b);

@@ -378,6 +378,7 @@ struct WorldAccess {
     }
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    o.refresh_contact_hooks();
   }
 };
 

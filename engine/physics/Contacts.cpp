@@ -9,16 +9,18 @@
 namespace engine::detail {
 namespace {
 
-// Behaviours of an object at one moment, kept as refs so handlers may add or destroy components.
+// Behaviours of an object that override `hook`, at one moment, kept as refs so handlers may add
+// or destroy components.
 class Receivers {
  public:
-  explicit Receivers(const SceneObject& o) {
+  Receivers(const SceneObject& o, unsigned hook) {
+    if (!(o.contact_hooks() & hook)) return;
     for (const auto& c : o.components()) {
       const TypeInfo* t = c->type();
       if (t && !t->is_behaviour) continue;
       if (is_physics_component(*c)) continue;
       Behaviour* b = t ? static_cast<Behaviour*>(c.get()) : dynamic_cast<Behaviour*>(c.get());
-      if (!b || !b->has_hook(detail::hook_contacts)) continue;
+      if (!b || !b->has_hook(static_cast<detail::BehaviourHook>(hook))) continue;
       if (n_ < inline_.size()) inline_[n_++] = b;
       else more_.emplace_back(b);
     }
@@ -37,6 +39,11 @@ class Receivers {
   std::size_t n_ = 0;
   std::vector<Ref<Behaviour>> more_;
 };
+
+// The hook bit of a phase: enter, stay, exit in that order for each kind.
+unsigned hook_of(std::uint8_t what, bool trigger) {
+  return (trigger ? detail::hook_trigger_enter : detail::hook_collision_enter) << what;
+}
 
 bool can_receive(const SceneObject& o) { return o.active_in_hierarchy() && !o.is_destroying(); }
 
@@ -140,8 +147,30 @@ bool ContactTracker::touching(const Collider2D& a, const Collider2D& b) const {
   return p && p->reported;
 }
 
+bool ContactTracker::heard(const Pair& p, What what, bool trigger) {
+  const unsigned hook = hook_of(static_cast<std::uint8_t>(what), trigger);
+  return ((p.a->heard_hooks_ | p.b->heard_hooks_) & hook) != 0;
+}
+
+void ContactTracker::refresh_hooks() {
+  const unsigned epoch = SceneObject::contact_hooks_epoch();
+  if (!hooks_stale_ && epoch == hooks_epoch_) return;
+  hooks_stale_ = false;
+  hooks_epoch_ = epoch;
+  stay_colliders_.clear();
+  for (Collider2D* c : colliders_) {
+    c->heard_hooks_ = c->object().contact_hooks();
+    if (c->heard_hooks_ & detail::hook_stays) stay_colliders_.push_back(c);
+  }
+}
+
 ContactTracker::Event ContactTracker::make_event(const Pair& p, What what, bool trigger) const {
-  Event e{p.key, what, trigger, p.entered_a, p.entered_b, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b)};
+  Event e{p.key, what, trigger, p.entered_a, p.entered_b, false, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b)};
+  if (!heard(p, what, trigger)) {
+    // Nobody to hear it now: only an enter's bookkeeping will run, so nothing more is read.
+    e.silent = true;
+    return e;
+  }
   if (p.a->fixture_) {
     const b2Vec2 v = p.a->fixture_->GetBody()->GetLinearVelocity();
     e.velocity_a = {v.x, v.y};
@@ -166,6 +195,7 @@ ContactTracker::Event ContactTracker::make_event(const Pair& p, What what, bool 
 }
 
 void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awake_bodies) {
+  refresh_hooks();
   events_.clear();
   candidates_.clear();
   candidates_.insert(candidates_.end(), changed_.begin(), changed_.end());
@@ -174,10 +204,22 @@ void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awa
   changed_.clear();
   overlapped_before_.swap(overlapped_);
   overlapped_.clear();
+  // Apart from the pairs named above, a pair can only have a stay to give: it needs an awake body
+  // and an object that handles stays. Those pairs lie among the pairs of the colliders on awake
+  // bodies and among those of the colliders whose objects handle stays: the shorter list is taken.
   auto many = [&] { return candidates_.size() * 4 >= pairs_.size(); };
-  for (std::size_t i = 0; i < awake_bodies.size() && !many(); ++i)
-    for (b2Fixture* f = awake_bodies[i]->GetFixtureList(); f; f = f->GetNext())
-      if (Collider2D* c = collider_of(f)) candidates_.insert(candidates_.end(), c->pair_keys_.begin(), c->pair_keys_.end());
+  if (stay_colliders_.empty()) {
+    // nobody asks for stays
+  } else if (stay_colliders_.size() <= awake_bodies.size()) {
+    for (std::size_t i = 0; i < stay_colliders_.size() && !many(); ++i) {
+      const auto& keys = stay_colliders_[i]->pair_keys_;
+      candidates_.insert(candidates_.end(), keys.begin(), keys.end());
+    }
+  } else {
+    for (std::size_t i = 0; i < awake_bodies.size() && !many(); ++i)
+      for (b2Fixture* f = awake_bodies[i]->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* c = collider_of(f)) candidates_.insert(candidates_.end(), c->pair_keys_.begin(), c->pair_keys_.end());
+  }
   if (candidates_.empty()) return;
 
   // Either body awake; the bodies cached from the contact save chasing the colliders.
@@ -190,21 +232,26 @@ void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awa
   auto look_at = [&](Pair& p) {
     const bool touching = p.box2d_touching > 0 || p.overlap_step == step;
     const bool trigger = p.sensor;
+    // Exits and stays nobody hears are not queued; an enter always is (it marks the sides entered).
+    auto exit = [&] {
+      Event e = make_event(p, What::exit, p.trigger);
+      if (!e.silent) events_.push_back(e);
+    };
     if (touching && !p.reported) {
       p.reported = true;
       p.trigger = trigger;
       p.entered_a = p.entered_b = false;
       events_.push_back(make_event(p, What::enter, trigger));
     } else if (touching && p.trigger != trigger) {
-      events_.push_back(make_event(p, What::exit, p.trigger));
+      exit();
       p.trigger = trigger;
       p.entered_a = p.entered_b = false;
       events_.push_back(make_event(p, What::enter, trigger));
     } else if (touching) {
       // Nothing changes between two sleeping bodies (or a sleeping one and a static one): no stay.
-      if (awake(p)) events_.push_back(make_event(p, What::stay, trigger));
+      if (heard(p, What::stay, trigger) && awake(p)) events_.push_back(make_event(p, What::stay, trigger));
     } else if (p.reported) {
-      events_.push_back(make_event(p, What::exit, p.trigger));
+      exit();
       p.reported = false;
     }
     if (!touching && !p.reported) {
@@ -227,13 +274,20 @@ void ContactTracker::collect(std::uint32_t step, const std::vector<b2Body*>& awa
 }
 
 void ContactTracker::drop(Collider2D& c, bool notify) {
+  hooks_stale_ = true;  // `c` may be among the stay colliders
   if (c.pair_keys_.empty()) return;
   std::vector<Event> exits;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
     if (p.a == &c || p.b == &c) {
-      if (notify && p.reported) exits.push_back(make_event(p, What::exit, p.trigger));
+      if (notify && p.reported) {
+        // A handler may have added a listener since the step: these two are read again.
+        p.a->heard_hooks_ = p.a->object().contact_hooks();
+        p.b->heard_hooks_ = p.b->object().contact_hooks();
+        Event e = make_event(p, What::exit, p.trigger);
+        if (!e.silent) exits.push_back(std::move(e));
+      }
       forget_key(*p.a, p.key);
       forget_key(*p.b, p.key);
       continue;
@@ -278,8 +332,9 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
     Pair* p = find(e.key);
     (side_b ? p->entered_b : p->entered_a) = true;
   }
+  if (e.silent) return;
   Collider2D& self = *self_ref.get();
-  const Receivers receivers(self.object());
+  const Receivers receivers(self.object(), hook_of(static_cast<std::uint8_t>(e.what), e.trigger));
   if (receivers.empty()) return;
 
   Collision2D col;
@@ -298,7 +353,7 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
   static constexpr const char* collision_hooks[] = {"on_collision_enter_2d", "on_collision_stay_2d", "on_collision_exit_2d"};
   const auto what = static_cast<std::size_t>(e.what);
   bool handler_ran = false;  // until one has, the check above still holds
-  receivers.each([&](Behaviour& b) {
+  receivers.each([&](Behaviour& b) __attribute__((always_inline)) {
     if (handler_ran && !current()) return;
     handler_ran = true;
     Collider2D& other = *other_ref.get();

@@ -7,7 +7,10 @@
 // on it, our overlap test marked it this step or the last, or a body of it is awake) into events
 // (enter, stay once a step, exit, or exit then enter when a trigger flag changed the pair's kind),
 // in pair-key order; a resting room's pairs are not looked at. Then
-// deliver() hands them to the behaviours of both objects. Handlers may change anything: each
+// deliver() hands them to the behaviours of both objects that override that hook. A phase nobody
+// on either object listens to costs nothing: its event is not built (an enter nobody hears is only
+// marked as delivered, so a listener added later still gets the stays and the exit), and stays are
+// looked for only while some object handles them. Handlers may change anything: each
 // delivery re-checks that the pair, both colliders and the receiving object still stand, and a
 // collider that leaves (disabled, deactivated, destroyed) gets its exits at once through drop().
 
@@ -24,7 +27,9 @@ namespace engine::detail {
 
 class ContactTracker final : public b2ContactListener, public b2ContactFilter {
  public:
-  explicit ContactTracker(const std::array<std::uint32_t, 32>& layer_masks) : layer_masks_(layer_masks) {}
+  // `colliders` is every registered collider (read when the objects' contact hooks may have changed).
+  ContactTracker(const std::array<std::uint32_t, 32>& layer_masks, const std::vector<Collider2D*>& colliders)
+      : layer_masks_(layer_masks), colliders_(colliders) {}
 
   // Box2D callbacks: bookkeeping only, never game code.
   void BeginContact(b2Contact* contact) override;
@@ -40,9 +45,12 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   // The two overlap in this step (pairs Box2D does not track: no dynamic body, a trigger involved).
   void mark_overlap(b2Fixture& a, b2Fixture& b, std::uint32_t step);
   // Turns the pairs' states after step `step` into events. Only pairs that can have changed are
-  // looked at: those Box2D reported on or our overlap test marked (this step or the last), and
-  // those of colliders on `awake` bodies (their stays).
-  void collect(std::uint32_t step, const std::vector<b2Body*>& awake);
+  // looked at: those Box2D reported on or our overlap test marked (this step or the last), and for
+  // their stays those of colliders on `awake_bodies` or of colliders whose objects handle stays,
+  // whichever are fewer.
+  void collect(std::uint32_t step, const std::vector<b2Body*>& awake_bodies);
+  // A collider was registered: its object's hooks are read before its first event.
+  void note_collider_added() { hooks_stale_ = true; }
   // Delivers the events of the last collect().
   void deliver();
   // Forgets every pair of `c`; with `notify`, delivers their exits before returning (the last
@@ -74,6 +82,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     What what;
     bool trigger;
     bool entered_a, entered_b;        // exits: the sides that had the enter
+    bool silent;                      // nobody listened when it was made: only its bookkeeping runs
     Ref<Collider2D> a, b;
     glm::vec2 velocity_a{0}, velocity_b{0};
     int point_count = 0;
@@ -88,6 +97,11 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   Pair& get_or_add(Collider2D& a, Collider2D& b);
   static void forget_key(Collider2D& c, std::uint64_t key);
   Event make_event(const Pair& p, What what, bool trigger) const;
+  // Whether a behaviour of either object overrides the hook of that phase (as last read).
+  static bool heard(const Pair& p, What what, bool trigger);
+  // Reads every collider's object's hooks again when a collider came or went or some object's
+  // hooks changed since the last read.
+  void refresh_hooks();
   void deliver_one(const Event& e);
   void deliver_side(const Event& e, bool side_b);
 
@@ -102,6 +116,10 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   std::vector<std::uint64_t> overlapped_;    // pairs our overlap test marked since the last collect
   std::vector<std::uint64_t> overlapped_before_;  // ... and in the step before (they may end now)
   std::vector<std::uint64_t> candidates_;     // the step's events while deliver() walks them (only a step delivers)
+  const std::vector<Collider2D*>& colliders_;
+  std::vector<Collider2D*> stay_colliders_;   // colliders whose objects handle stays (as last read)
+  bool hooks_stale_ = true;
+  unsigned hooks_epoch_ = 0;                  // SceneObject::contact_hooks_epoch() at the last read
 };
 
 }  // namespace engine::detail

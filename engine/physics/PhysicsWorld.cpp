@@ -45,7 +45,7 @@ PhysicsWorld& PhysicsWorld::get() {
   return *w;
 }
 
-PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
+PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_, colliders_), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
   layer_masks_.fill(~0u);
   world_->SetContactListener(&contacts_);
   world_->SetContactFilter(&contacts_);
@@ -124,6 +124,7 @@ void PhysicsWorld::add_collider(Collider2D& c) {
   if (c.registry_index_ >= 0) return;
   c.registry_index_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
+  contacts_.note_collider_added();
   place(c, nullptr);
   c.dirty_ = c.rebuild_ = true;
   queue(c);

@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -544,6 +547,11 @@ void Renderer::release_unused() {
   m.text.release_unused();
   for (auto& c : m.shown) c.prepared = false;
   for (auto& c : m.recorded) c.prepared = false;
+#ifdef __GLIBC__
+  // The pictures of a scene are made in many threads' heaps; what they freed stays mapped until
+  // the heaps are trimmed, so each room visit would leave the process a little heavier.
+  malloc_trim(0);
+#endif
 }
 
 bool Renderer::Impl::read_frame(std::uint8_t* pixels) {

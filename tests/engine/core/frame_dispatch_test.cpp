@@ -36,6 +36,10 @@ struct Fixed : Behaviour {
 struct Touching : Behaviour {
   void on_collision_stay_2d(const engine::Collision2D&) override {}
 };
+struct Triggered : Behaviour {
+  void on_trigger_enter_2d(engine::Collider2D&) override {}
+  void on_trigger_exit_2d(engine::Collider2D&) override {}
+};
 // A class that starts but has no per-frame hook still gets its start.
 struct Starter : Behaviour {
   void start() override { calls().push_back("Starter.start"); }
@@ -50,7 +54,8 @@ TEST(FrameDispatch, EachClassIsInThePassesItOverrides) {
       {behaviour_hooks<Derived>(), hook::hook_update},
       {behaviour_hooks<Private>(), hook::hook_late_update},
       {behaviour_hooks<Fixed>(), hook::hook_fixed_update},
-      {behaviour_hooks<Touching>(), hook::hook_contacts},
+      {behaviour_hooks<Touching>(), hook::hook_collision_stay},
+      {behaviour_hooks<Triggered>(), hook::hook_trigger_enter | hook::hook_trigger_exit},
       {behaviour_hooks<Starter>(), 0},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;

@@ -316,3 +316,70 @@ TEST_F(Contacts, ALaterReceiverNeverSeesABodyAnEarlierOneDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hears the enter and the exit only, as most game classes do.
+struct EdgeListener : engine::Behaviour {
+  void on_collision_enter_2d(const engine::Collision2D& c) override {
+    events().push_back(object().name() + " edge_enter " + c.object->name());
+  }
+  void on_collision_exit_2d(const engine::Collision2D& c) override {
+    events().push_back(object().name() + " edge_exit " + c.object->name());
+  }
+};
+
+TEST_F(Contacts, PhasesNobodyHearsCostNothingYetALaterListenerGetsTheStaysAndTheExit) {
+  auto* floor = box("floor", {0, 0}, {10, 1});
+  auto* crate = box("crate", {0, 1}, {1, 1}, BodyType2D::dynamic);
+  crate->add_component<EdgeListener>();
+  h.advance(0.1);
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"crate edge_enter floor"}));
+
+  // A stay listener added on either side mid-contact hears the stays from the next step (the
+  // crate is still awake), and the exit, as if it had always been there.
+  ASSERT_TRUE(crate->get<Rigidbody2D>().is_awake());
+  auto& late = record(floor);
+  h.advance(0.1);
+  EXPECT_NEAR(count(take_events(), "floor collision_stay crate"), 5, 1);
+  // Once it goes, nobody asks for stays any more.
+  engine::destroy(&late);
+  h.advance(0.1);
+  EXPECT_TRUE(take_events().empty());
+  record(floor);
+  crate->transform().set_position({0, 5, 0});
+  h.advance(0.1);
+  const auto ev = take_events();
+  EXPECT_EQ(count(ev, "floor collision_exit crate"), 1);
+  EXPECT_EQ(count(ev, "crate edge_exit floor"), 1);
+  EXPECT_EQ(count(ev, "floor collision_enter crate"), 0);
+
+  // Nobody heard this pair's enter; a listener added since still hears the exit when the
+  // collider goes at once (disabled), between steps.
+  auto* box2 = box("box2", {3, 1}, {1, 1}, BodyType2D::dynamic);
+  h.advance(0.1);
+  auto* seat = box("seat", {3, 2}, {1, 1});
+  h.advance(0.1);
+  take_events();
+  record(seat);
+  box2->get<BoxCollider2D>().set_enabled(false);
+  EXPECT_EQ(count(take_events(), "seat collision_exit box2"), 1);
+}
+
+TEST_F(Contacts, ATriggerListenerHearsNoCollisionsAndAnUnheardPairStillTouches) {
+  auto* seat = box("seat", {0, 0}, {1, 1});
+  auto* item = box("item", {0, 0.5f}, {1, 1}, BodyType2D::kinematic, true);
+  struct TriggerEnter : engine::Behaviour {
+    void on_trigger_enter_2d(engine::Collider2D& o) override { events().push_back("enter " + o.object().name()); }
+  };
+  item->add_component<TriggerEnter>();
+  auto* lone = box("lone", {5, 0}, {1, 1});
+  auto* ghost = box("ghost", {5, 0.5f}, {1, 1}, BodyType2D::kinematic, true);
+  h.frames(10);
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"enter seat"}));
+  EXPECT_TRUE(seat->get<BoxCollider2D>().is_touching(item->get<BoxCollider2D>()));
+  // Nobody listens to this pair at all: queries still see it.
+  EXPECT_TRUE(lone->get<BoxCollider2D>().is_touching(ghost->get<BoxCollider2D>()));
+}
+
+}  // namespace

@@ -47,7 +47,16 @@ enum BehaviourHook : unsigned {
   hook_update = 1u << 0,
   hook_fixed_update = 1u << 1,
   hook_late_update = 1u << 2,
-  hook_contacts = 1u << 3,
+  // Contact hooks, one bit each: a contact phase nobody overrides is neither built nor delivered.
+  hook_trigger_enter = 1u << 3,
+  hook_trigger_stay = 1u << 4,
+  hook_trigger_exit = 1u << 5,
+  hook_collision_enter = 1u << 6,
+  hook_collision_stay = 1u << 7,
+  hook_collision_exit = 1u << 8,
+  hook_contacts = hook_trigger_enter | hook_trigger_stay | hook_trigger_exit | hook_collision_enter |
+                  hook_collision_stay | hook_collision_exit,
+  hook_stays = hook_trigger_stay | hook_collision_stay,
 };
 
 }  // namespace detail
@@ -153,13 +162,12 @@ constexpr unsigned behaviour_hooks() {
     if (PLAYROOMS_OVERRIDES(update, void())) bits |= hook_update;
     if (PLAYROOMS_OVERRIDES(fixed_update, void())) bits |= hook_fixed_update;
     if (PLAYROOMS_OVERRIDES(late_update, void())) bits |= hook_late_update;
-    if (PLAYROOMS_OVERRIDES(on_trigger_enter_2d, void(Collider2D&)) ||
-        PLAYROOMS_OVERRIDES(on_trigger_stay_2d, void(Collider2D&)) ||
-        PLAYROOMS_OVERRIDES(on_trigger_exit_2d, void(Collider2D&)) ||
-        PLAYROOMS_OVERRIDES(on_collision_enter_2d, void(const Collision2D&)) ||
-        PLAYROOMS_OVERRIDES(on_collision_stay_2d, void(const Collision2D&)) ||
-        PLAYROOMS_OVERRIDES(on_collision_exit_2d, void(const Collision2D&)))
-      bits |= hook_contacts;
+    if (PLAYROOMS_OVERRIDES(on_trigger_enter_2d, void(Collider2D&))) bits |= hook_trigger_enter;
+    if (PLAYROOMS_OVERRIDES(on_trigger_stay_2d, void(Collider2D&))) bits |= hook_trigger_stay;
+    if (PLAYROOMS_OVERRIDES(on_trigger_exit_2d, void(Collider2D&))) bits |= hook_trigger_exit;
+    if (PLAYROOMS_OVERRIDES(on_collision_enter_2d, void(const Collision2D&))) bits |= hook_collision_enter;
+    if (PLAYROOMS_OVERRIDES(on_collision_stay_2d, void(const Collision2D&))) bits |= hook_collision_stay;
+    if (PLAYROOMS_OVERRIDES(on_collision_exit_2d, void(const Collision2D&))) bits |= hook_collision_exit;
     return bits;
   }
 }

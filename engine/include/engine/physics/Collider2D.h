@@ -122,6 +122,7 @@ class Collider2D : public Behaviour {
   unsigned host_epoch_ = 0;
   int synced_layer_ = 0;
   std::vector<std::uint64_t> pair_keys_;  // keys of the contact pairs that name this collider
+  unsigned heard_hooks_ = 0;           // its object's contact hooks, as the contact tracker last read them
   Rigidbody2D* rides_ = nullptr;       // host on the collider's own object: checked with it
   int list_index_ = -1;                // slot in rides_->riders_ or in the polled list
   bool dirty_ = true;                  // recheck host and shape at the next sync
