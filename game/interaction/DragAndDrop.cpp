@@ -1,20 +1,27 @@
 #include "game/interaction/DragAndDrop.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/interaction/SceneHelpers.h"
+#include "game/panel/characterbg_script.h"
+#include "game/panel/hearts.h"
 
 namespace game {
 
@@ -25,6 +32,11 @@ constexpr float pick_ray_length = 0.5f;  // world units
 constexpr glm::vec3 character_scale{0.6f, 0.6f, 1.f};
 constexpr glm::vec3 item_scale{1.f, 1.f, 1.f};
 constexpr glm::vec3 brush_rotation{0.f, 0.f, -90.f};
+constexpr int carried_pose = 0;
+constexpr int standing_pose = 2;
+constexpr float resting_speed = 0.05f;   // world units per second
+constexpr float resting_seconds = 0.2f;  // this still, a dropped item has landed
+constexpr float button_gap = 0.1f;       // world units left between a resting item and a button
 
 // The carried look of the two brushes: their sprite at its native size, turned upright.
 void show_as_brush(engine::SceneObject& o, const engine::Sprite& sprite) {
@@ -44,18 +56,18 @@ bool covered_by_ui(const engine::SceneObject& item, glm::vec2 screen) {
   return engine::ui::drawn_above(top, item);
 }
 
-// The world rectangle of a user-interface element's rect (its corners through its transform).
-engine::Bounds2D world_rect(const engine::SceneObject& o) {
-  const engine::Transform& t = o.transform();
-  const glm::vec2 size = t.size();
-  const glm::vec2 lo = -t.pivot() * size, hi = (glm::vec2(1.f) - t.pivot()) * size;
-  engine::Bounds2D b{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
-  for (const glm::vec2 c : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
-    const glm::vec2 w(t.local_to_world() * glm::vec4(c, 0.f, 1.f));
-    b.min = glm::min(b.min, w);
-    b.max = glm::max(b.max, w);
-  }
-  return b;
+// The world rectangle the main camera shows (the whole frame).
+engine::Bounds2D frame_rect() {
+  const glm::vec2 a(screen_to_world({0.f, 0.f, 0.f}));
+  const glm::vec2 b(screen_to_world({static_cast<float>(engine::logical_width), static_cast<float>(engine::logical_height), 0.f}));
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+engine::Bounds2D intersect(const engine::Bounds2D& a, const engine::Bounds2D& b) {
+  engine::Bounds2D r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+  // Apart (cannot happen with a room that fills the frame): keep the first.
+  if (r.min.x > r.max.x || r.min.y > r.max.y) return a;
+  return r;
 }
 
 void collect_draggables(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
@@ -91,20 +103,96 @@ void DragAndDrop::start() {
 
 void DragAndDrop::late_update() {
   engine::guarded(*this, engine::place_of(*this, "KeepInRoom"), [&] { keep_in_room(); });
+  engine::guarded(*this, engine::place_of(*this, "Settle"), [&] { settle(); });
+}
+
+// Dropped items are watched until they come to rest.
+void DragAndDrop::settle() {
+  const float dt = engine::Time::delta_time();
+  std::erase_if(settling_, [&](Settling& s) {
+    engine::SceneObject* o = s.item.get();
+    if (!o || !o->active_in_hierarchy() || (draggingItem && draggedObject.get() == o)) return true;
+    if (const hearts* panel = hearts::Instance(); panel && panel->in_a_list(*o)) return true;
+    const auto* body = o->get_component<engine::Rigidbody2D>();
+    if (!body) return true;
+    s.still_seconds = glm::length(body->velocity()) < resting_speed ? s.still_seconds + dt : 0.f;
+    if (s.still_seconds < resting_seconds) return false;
+    come_to_rest(*o);
+    return true;
+  });
+}
+
+// A character no seat or standing spot has posed (it still shows its carried pose) stands; and
+// the item's press area is cleared of the buttons drawn in front of it.
+void DragAndDrop::come_to_rest(engine::SceneObject& item) {
+  if (item.compare_tag("character")) {
+    const engine::SceneObject* carried = item.transform().child(carried_pose);
+    if (carried && carried->active_self()) {
+      show_child(item, 0, false);
+      show_child(item, 1, false);
+      show_child(item, standing_pose, true);
+    }
+  }
+  clear_buttons(item);
+}
+
+// Looks at the middle and four inner points of the item's collider: a button of the frame (not
+// a prop of the room) drawn in front of any of them makes the item slide sideways just clear of
+// it, on the side that stays in the frame and the room with the shorter slide. Panels and bars
+// (no button) are left alone.
+void DragAndDrop::clear_buttons(engine::SceneObject& item) {
+  engine::ui::Camera* cam = engine::ui::Camera::main();
+  engine::SceneObject* room_object = room_bounds.get();
+  auto* collider = item.get_component<engine::BoxCollider2D>();
+  if (!cam || !collider) return;
+  const engine::Bounds2D area = room_object ? intersect(world_rect(*room_object), frame_rect()) : frame_rect();
+  for (int tries = 0; tries < 3; ++tries) {
+    const engine::Bounds2D b = collider->bounds();
+    const glm::vec2 lo = glm::mix(b.min, b.max, 0.2f), hi = glm::mix(b.min, b.max, 0.8f);
+    const engine::SceneObject* button = nullptr;
+    for (const glm::vec2 p : {b.center(), lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+      const glm::vec3 screen = cam->world_to_screen({p.x, p.y, 0.f});
+      engine::ui::Graphic* g = engine::ui::EventSystem::raycast({screen.x, screen.y});
+      if (!g) continue;
+      const engine::SceneObject& top = g->object();
+      if (&top == &item || top.transform().is_child_of(item) || !engine::ui::drawn_above(top, item)) continue;
+      // Only the frame's own buttons (the panel's toggle, Back); a room's prop may hold the item.
+      if (!top.get_component<engine::ui::Button>() || (room_object && top.transform().is_child_of(*room_object))) continue;
+      button = &top;
+      break;
+    }
+    if (!button) return;
+    const engine::Bounds2D r = world_rect(*button);
+    const float left = r.min.x - button_gap - b.max.x, right = r.max.x + button_gap - b.min.x;
+    const bool left_fits = b.min.x + left >= area.min.x, right_fits = b.max.x + right <= area.max.x;
+    float shift = 0.f;
+    if (left_fits && (!right_fits || -left < right)) shift = left;
+    else if (right_fits) shift = right;
+    else return;
+    engine::Transform& t = item.transform();
+    t.set_position(t.position() + glm::vec3(shift, 0.f, 0.f));
+    engine::log::infof("DragAndDrop: '{}' slid out from under '{}'", item.name(), button->name());
+  }
 }
 
 // Every draggable item inside room_bounds (carried or not) stays inside its rect: one pushed
 // across an edge is moved back in, and one that ended up wholly outside (fallen through the
 // floor, shot past a wall) comes back to the room's middle height at the nearest x, at rest.
+// The carried item also stays inside the frame, so it is let go where the child can see and
+// take it again, whichever way the room is scrolled.
 void DragAndDrop::keep_in_room() {
   engine::SceneObject* room_object = room_bounds.get();
   if (!room_object || !room_object->active_in_hierarchy()) return;
-  const engine::Bounds2D room = world_rect(*room_object);
+  const engine::Bounds2D whole_room = world_rect(*room_object);
+  const engine::SceneObject* carried = draggingItem ? draggedObject.get() : dropped_.get();
+  dropped_ = nullptr;
+  const engine::Bounds2D in_view = carried ? intersect(whole_room, frame_rect()) : whole_room;
   std::vector<engine::SceneObject*> items;
   collect_draggables(*room_object, items);
   for (engine::SceneObject* item : items) {
     auto& collider = item->get<engine::BoxCollider2D>();
     if (!collider.enabled()) continue;
+    const engine::Bounds2D room = item == carried ? in_view : whole_room;
     const engine::Bounds2D b = collider.bounds();
     glm::vec2 shift{0.f};
     const bool lost = b.max.x < room.min.x || b.min.x > room.max.x || b.max.y < room.min.y || b.min.y > room.max.y;
@@ -175,6 +263,7 @@ void DragAndDrop::DragOrPickUp() {
 
 void DragAndDrop::carry(glm::vec2 p) {
   CurrentScroll->horizontal = false;
+  carried_ = true;
   engine::SceneObject& item = *draggedObject;
   set_local_z(item, 0.f);
   item.transform().set_position({p.x + touchOffset.x, p.y + touchOffset.y, 0.f});
@@ -212,6 +301,7 @@ void DragAndDrop::pick_up(glm::vec2 p) {
   if (covered_by_ui(*hit, engine::Input::mouse_position())) return;
 
   draggingItem = true;
+  carried_ = false;
   draggedObject = hit;
   const glm::vec3 at = hit->transform().position();
   touchOffset = {at.x - p.x, at.y - p.y};
@@ -254,8 +344,21 @@ void DragAndDrop::DropItem() {
       if (auto* sound = item->get_component<engine::AudioSource>(); sound && sound->is_playing()) sound->stop();
     }
     if (item->compare_tag("car")) return;
+    // Let go over its open list, never having left it: back to its spot there.
+    if (character && item->get_component<characterbg_script>())
+      if (hearts* panel = hearts::Instance(); panel && panel->over_open_list(CurrentTouchPosition()) && panel->send_home(*item, false)) {
+        draggedObject = nullptr;
+        return;
+      }
     item->get<engine::BoxCollider2D>().set_trigger(false);
+    // A press let go before any carry step still leaves the item to fall, wherever it was taken
+    // from (the carry step gives it gravity; what a holder set since then stays).
+    if (!carried_) item->get<engine::Rigidbody2D>().set_gravity_scale(1.f);
     draggedObject = nullptr;
+    // Its rotation and size are back to their room look: the frame holds it once more this frame.
+    dropped_ = item;
+    std::erase_if(settling_, [&](const Settling& s) { return s.item.get() == item; });
+    settling_.push_back({item, 0.f});
   });
 }
 

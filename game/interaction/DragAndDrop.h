@@ -4,7 +4,15 @@
 // Only draggable items are taken (an object with its own moving body, box collider and image);
 // walls, door frames and trigger zones are looked through. Nothing is taken from under a panel
 // drawn in front of it. The carried item draws in front of the whole room, and every draggable
-// item of the room is kept inside the rect of `room_bounds`.
+// item of the room is kept inside the rect of `room_bounds`; the carried one, with its whole
+// collider (its press area), inside the visible frame as well. A dropped item always falls, even
+// after a press too short to carry it. A character that never left its list's backdrop and is
+// let go with the finger on that open list goes back to its spot there; any other dropped
+// character takes its standing pose once it comes to rest, unless a seat or standing spot has
+// posed it. A dropped item that comes to rest under a button of the frame drawn in front of it
+// (the panel's toggle in a corner) slides sideways until its press area is clear of that button.
+
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -60,6 +68,17 @@ class DragAndDrop : public engine::Behaviour {
   void lift_drawing(engine::SceneObject& item);
   void restore_drawing();
   void keep_in_room();
+  void settle();
+  void come_to_rest(engine::SceneObject& item);
+  void clear_buttons(engine::SceneObject& item);
+
+  struct Settling {
+    engine::Ref<engine::SceneObject> item;
+    float still_seconds = 0.f;
+  };
+  std::vector<Settling> settling_;          // dropped items not yet at rest
+  engine::Ref<engine::SceneObject> dropped_;  // let go this frame: still kept inside the frame
+  bool carried_ = false;                      // a carry step ran since the last pick-up
 
   engine::Ref<engine::SceneObject> lifted_;  // the item drawn at carried_sorting_order
   bool lifted_override_ = false;

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ void show_child(const engine::SceneObject& o, int index, bool shown);
 void set_local_z(engine::SceneObject& o, float z);
 // Replaces the world z and keeps world x and y.
 void set_world_z(engine::SceneObject& o, float z);
+
+// The world box around a user-interface element's rect (its four corners through its transform).
+engine::Bounds2D world_rect(const engine::SceneObject& o);
 
 // A screen point (logical pixels, y up) at `depth` in front of the main camera, as a world point.
 // Throws std::runtime_error when the scene has no main camera.

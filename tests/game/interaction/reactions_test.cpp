@@ -50,8 +50,9 @@ TEST_F(ReactionsTest, ACharacterLandingOnASeatTakesItsPoseUnlessItStillBelongsTo
     bool panel;
     int pose;  // the one pose shown afterwards
   };
+  // The marked one is not seated; at rest it stands like any character let go in the room.
   for (Case c : {Case{"chair", {0, -270}, false, 1}, Case{"stand_spot", {0, -390}, false, 2},
-                 Case{"patient_chair", {0, -260}, false, 1}, Case{"chair", {0, -270}, true, 0}}) {
+                 Case{"patient_chair", {0, -260}, false, 1}, Case{"chair", {0, -270}, true, 2}}) {
     SCOPED_TRACE(std::string(c.seat) + (c.panel ? " (panel)" : ""));
     SceneObject* seat = place(c.seat, c.at);
     SceneObject* kid = place("character", {-600, -294});

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/interaction/DragAndDrop.h"
@@ -21,7 +23,60 @@ constexpr const char* achievement_keys[] = {"clean", "tea", "clock", "AC_task", 
                                             "Play_Music", "BronzeFree"};
 constexpr double cause_window = 4.0;  // a dropped item may fall and settle for a while after the release
 
+constexpr double settle_seconds = 4.0;
+
+bool in_a_list(const engine::SceneObject& o) {
+  for (const engine::SceneObject* p = o.parent(); p; p = p->parent())
+    if (p->name() == "CharacterList" || p->name() == "BabyCharacterList") return true;
+  return false;
+}
+
+// Whether a collider other than the character's own lies just under its feet.
+bool stands_on_something(const engine::SceneObject& c) {
+  const engine::Bounds2D b = c.get<engine::BoxCollider2D>().bounds();
+  const float w = b.size().x * 0.25f;
+  for (engine::Collider2D* other : engine::Physics2D::overlap_area({b.min.x + w, b.min.y - 0.05f}, {b.max.x - w, b.min.y + 0.02f},
+                                                                    engine::Physics2D::all_layers)) {
+    const engine::SceneObject& o = other->object();
+    if (&o != &c && !o.transform().is_child_of(c)) return true;
+  }
+  return false;
+}
+
+void check_character(const engine::SceneObject& c) {
+  if (in_a_list(c)) return;
+  const std::string& n = c.name();
+  const game::DragAndDrop* drag = game::DragAndDrop::Instance();
+  EXPECT_FALSE(drag && drag->draggingItem && drag->draggedObject.get() == &c) << "'" << n << "' is still carried";
+  EXPECT_LT(glm::length(c.get<engine::Rigidbody2D>().velocity()), 0.05f) << "'" << n << "' is not at rest";
+  int shown = -1, poses = 0;
+  for (int i = 0; i < 3; ++i)
+    if (const engine::SceneObject* pose = c.transform().child(i); pose && pose->active_self()) {
+      shown = i;
+      ++poses;
+    }
+  EXPECT_EQ(poses, 1) << "'" << n << "' shows " << poses << " poses";
+  EXPECT_TRUE(shown == 1 || shown == 2) << "'" << n << "' ends in pose " << shown << ", not seated or standing";
+  EXPECT_TRUE(stands_on_something(c)) << "'" << n << "' hangs in the air at " << c.transform().position().x << ", "
+                                      << c.transform().position().y;
+}
+
+void visit_characters(const engine::SceneObject& o, int& count) {
+  if (o.compare_tag("character") && o.get_component<engine::Rigidbody2D>() && o.get_component<engine::BoxCollider2D>()) {
+    check_character(o);
+    ++count;
+    return;
+  }
+  for (const engine::SceneObject* c : o.transform().children()) visit_characters(*c, count);
+}
+
 }  // namespace
+
+void expect_everyone_home_or_at_rest() {
+  int characters = 0;
+  for (const engine::SceneObject* root : engine::World::get().roots(engine::ObjectSet::scene)) visit_characters(*root, characters);
+  EXPECT_GT(characters, 0) << "no character found in the scene";
+}
 
 RandomChild::RandomChild(GameHarness& h, std::string scene, std::vector<std::string> targets, unsigned seed)
     : h_(h), scene_(std::move(scene)), targets_(std::move(targets)), rng_(seed) {}
@@ -46,6 +101,7 @@ void RandomChild::play(double seconds) {
     wait(0.1 + 0.4 * unit());
     if (::testing::Test::HasFatalFailure()) return;
   }
+  wait(settle_seconds);
 }
 
 int RandomChild::pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }

@@ -16,11 +16,18 @@
 
 namespace testing_support {
 
+// Every character of the running scene is either in its list of the character panel or in the
+// room: not carried, at rest, on something (a seat, a standing spot, the floor), in its seated or
+// standing pose. Adds a test failure naming each one that is not. Call it with no finger down,
+// once dropped things have had a few seconds to land.
+void expect_everyone_home_or_at_rest();
+
 class RandomChild {
  public:
   RandomChild(GameHarness& h, std::string scene, std::vector<std::string> targets, unsigned seed);
 
-  // Enters the scene (after the first scene), then plays for `seconds` of game time.
+  // Enters the scene (after the first scene), then plays for `seconds` of game time; then lets go
+  // and waits a few seconds, so that whatever was dropped last has landed.
   void play(double seconds);
   int visits() const { return visits_; }  // times it left the scene and came back
   long long presses() const { return presses_; }

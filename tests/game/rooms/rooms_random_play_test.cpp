@@ -1,6 +1,7 @@
-// Two and a half minutes of a seeded random child in each of the mail office, the library and the
-// eating scene (taps, holds and drags over the whole frame, the panels and every named prop). No
-// error line, nothing carried out of the room, no achievement progress without a press.
+// Two and a half minutes of a seeded random child in each of the mail office, the library, the
+// dentist's, the kitchen and the eating scene (taps, holds and drags over the whole frame, the
+// panels and every named prop). No error line, nothing carried out of the room, no achievement progress without a press, and at the
+// end every character back in its list or at rest in the room, seated or standing.
 // Cost under the sanitizers, headless and drawing nothing: see docs/PERFORMANCE.md.
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ void play(const Play& p) {
   testing_support::RandomChild child(h, p.scene, p.targets, p.seed);
   child.play(play_seconds);
   EXPECT_GT(child.presses(), 100);  // about one a second
+  testing_support::expect_everyone_home_or_at_rest();
   for (const auto& line : h.log().lines())
     if (line.level == engine::log::Level::error) ADD_FAILURE() << line.message;
 }
@@ -56,6 +58,21 @@ TEST(RoomsRandomPlay, Library) {
         with_shared({"BathDoor23", "AC", "ChangeFrame2", "ChangeFrame3", "Book1", "Lamp", "BookStand", "RedBook",
                      "BlueBook", "GreenBook", "Guitar", "Drum", "Trumpet", "MirrorBall"}),
         20261226u});
+}
+
+TEST(RoomsRandomPlay, Dentist) {
+  play({"Dentist",
+        with_shared({"Door1", "Door2", "Door3", "Door4", "BathDoor23", "ChangeFrame1", "ChangeFrame2", "sink", "StandLamp",
+                     "AC", "Plant", "Phone", "Coffee", "Bottle", "Curtain", "Curtain2", "Toothbrush", "DentalMirror", "Drill",
+                     "Mask", "PationtChair"}),
+        20261228u});
+}
+
+TEST(RoomsRandomPlay, Kitchen) {
+  play({"Kitchen",
+        with_shared({"Door1", "Door2", "Door3", "BathDoor23", "sink", "Coffee", "tap", "SmallOven", "Clock", "Oven", "Cart",
+                     "Sausages", "Pan", "Pot", "Ladle", "Cake", "Cookies"}),
+        20261229u});
 }
 
 TEST(RoomsRandomPlay, Eating) {

@@ -1,6 +1,7 @@
 // Five minutes of a seeded, random child in the saloon: taps, holds and drags over the whole frame,
 // over the panels and over every named prop, through the real input queue. The room must log no
-// error, keep every item inside it and report achievement progress only for what a press did.
+// error, keep every item inside it and report achievement progress only for what a press did; at
+// the end every character is back in its list or at rest in the room, seated or standing.
 // Back and Home take the child out now and then; it comes straight back into the saloon.
 // Cost: about 40 s under the sanitizers (headless, nothing drawn), a few seconds in a release build.
 
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "GameHarness.h"
+#include "RandomChild.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/core/Time.h"
@@ -163,6 +165,8 @@ TEST(SaloonRandomPlay, FiveMinutesOfASeededChildLeaveNoErrorNoLostItemAndNoUnear
   RandomChild child(h, 20261225u);
   child.play();
   EXPECT_GT(child.visits_, 0) << "the child never found the way out and back";
+  h.advance(4.0);  // whatever was dropped last lands
+  testing_support::expect_everyone_home_or_at_rest();
   const auto lines = h.log().lines();
   for (const auto& line : lines)
     if (line.level == engine::log::Level::error) ADD_FAILURE() << line.message;
