@@ -17,6 +17,23 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+// A whole file as bytes; empty when it cannot be read.
+inline std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A fresh, empty folder for the running test: `<tmp>/<prefix>-<pid>-<test name>`.
+inline fs::path fresh_test_dir(const std::string& prefix) {
+  const fs::path dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
 struct Pixels {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
@@ -58,10 +75,7 @@ inline Pixels read_png(const fs::path& file) {
 class Run : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("playrooms-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = fresh_test_dir("playrooms-e2e");
   }
   void TearDown() override {
     std::error_code ec;

@@ -10,12 +10,7 @@ namespace {
 
 using namespace e2e;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string read(const fs::path& p) { return e2e::read_text(p); }
 
 // Every option spelled in `text` (`--name` or `-h`), outside of the words of option values.
 std::set<std::string> options_in(const std::string& text) {

@@ -18,19 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string read(const fs::path& p) { return e2e::read_text(p); }
 
 class ContentTools : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("playrooms-tools-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = e2e::fresh_test_dir("playrooms-tools");
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "defaults.json") << R"({"object": {"tag": "Untagged", "layer": 0, "active": true},
       "transform": {"pos": [0, 0, 0], "rot": [0, 0, 0], "scale": [1, 1, 1]},

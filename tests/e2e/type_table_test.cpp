@@ -11,23 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "E2eRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string read(const fs::path& p) { return e2e::read_text(p); }
 
 class TypeTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("playrooms-types-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = e2e::fresh_test_dir("playrooms-types");
     fs::create_directories(dir / "game/toys");
     fs::create_directories(dir / "docs");
     write("game/toys/Register.cpp", "void r() {\n  register_type<ToyTalk>(\"Toy1\");\n  register_type<Shelf>(\"Shelf\");\n}\n");
