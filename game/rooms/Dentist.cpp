@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AssignAdIds_Kiv.h"
+#include "game/props/Door.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/AnimatedSink.h"
 #include "game/rooms/RoomMechanics.h"
@@ -43,22 +44,12 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
       .field("StandLampParent", &Dentist::StandLampParent)
       .field("BottleFill", &Dentist::BottleFill)
       .field("BottleEmpty", &Dentist::BottleEmpty)
-      .field("bathOpen23", &Dentist::bathOpen23)
-      .field("bathClose23", &Dentist::bathClose23)
       .field("curtainParent", &Dentist::curtainParent)
       .field("happy", &Dentist::happy)
       .field("sad", &Dentist::sad)
       .field("curtains", &Dentist::curtains)
       .field("frames1", &Dentist::frames1)
       .field("frames2", &Dentist::frames2)
-      .field("Door1Col", &Dentist::Door1Col)
-      .field("Door2Col", &Dentist::Door2Col)
-      .field("Door3Col", &Dentist::Door3Col)
-      .field("Door4Col", &Dentist::Door4Col)
-      .field("door1Open", &Dentist::door1Open)
-      .field("door1Close", &Dentist::door1Close)
-      .field("door3Open", &Dentist::door3Open)
-      .field("door3Close", &Dentist::door3Close)
       .field("room", &Dentist::room);
   t.op("Door1", &Dentist::Door1).op("Door2", &Dentist::Door2).op("Door3", &Dentist::Door3).op("Door4", &Dentist::Door4);
   t.op("BathDoor23", &Dentist::BathDoor23);
@@ -90,74 +81,45 @@ glm::vec3 Dentist::room_shift() const {
 
 // --- doors ---------------------------------------------------------------------------------------
 
-void Dentist::Door1() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door1, {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door2() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door2, {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door3() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door3, {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}});
-  });
-}
-void Dentist::Door4() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door5, {"door4", door3Open, door3Close, {Door4Col.get()}, {-0.8f, -0.1f}, {-0.6f, 0.2f}});
-  });
-}
+// Each door operation forwards to the door prop that serves it.
+void Dentist::Door1() { rooms::press_door(*this, "Door1"); }
+void Dentist::Door2() { rooms::press_door(*this, "Door2"); }
+void Dentist::Door3() { rooms::press_door(*this, "Door3"); }
+void Dentist::Door4() { rooms::press_door(*this, "Door4"); }
 
-// The one door with fixed poses and no stored key.
+// The one door with fixed poses and no stored key; its prop holds its state and looks.
 void Dentist::BathDoor23() {
-  const bool was_closed = bathdoor23;
-  bathdoor23 = !bathdoor23;
+  Door* door = nullptr;
+  bool was_closed = false;
   engine::guarded(*this, place, [&] {
-    engine::SceneObject& door = pressed_object();
-    auto& image = door.get<engine::ui::Image>();
-    engine::Transform& t = door.transform();
+    door = &Door::serving("BathDoor23");
+    was_closed = door->closed;
+    door->closed = !door->closed;
+  });
+  if (!door) return;
+  engine::guarded(*this, place, [&] {
+    engine::SceneObject& leaf = pressed_object();
+    auto& image = leaf.get<engine::ui::Image>();
+    engine::Transform& t = leaf.transform();
     if (was_closed) {
       engine::log::info("chk2");
-      image.sprite = bathOpen23;
+      image.sprite = door->open;
       t.set_position(glm::vec3(4.f, 1.7f, 0.f) + room_shift());
       t.set_local_scale({0.5f, 1.f, 0.f});
     } else {
       engine::log::info("chk1");
-      image.sprite = bathClose23;
+      image.sprite = door->close;
       t.set_position(glm::vec3(7.35f, 1.7f, 0.f) + room_shift());
       t.set_local_scale({1.f, 1.f, 0.f});
     }
   });
 }
 
-void Dentist::Door1n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door1, {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door2n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door2, {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door3n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door3, {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}});
-  });
-}
-void Dentist::Door4n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door5, {"door4", door3Open, door3Close, {Door4Col.get()}, {-0.8f, -0.1f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, {"", bathOpen23, bathClose23, {}, {-1.2f, 0}, {-1.4f, 0}});
-  });
-}
+void Dentist::Door1n(engine::SceneObject* go) { rooms::apply_door(*this, "Door1", go); }
+void Dentist::Door2n(engine::SceneObject* go) { rooms::apply_door(*this, "Door2", go); }
+void Dentist::Door3n(engine::SceneObject* go) { rooms::apply_door(*this, "Door3", go); }
+void Dentist::Door4n(engine::SceneObject* go) { rooms::apply_door(*this, "Door4", go); }
+void Dentist::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
 // --- water, tea, phone ---------------------------------------------------------------------------
 

@@ -36,25 +36,10 @@ int layer_named(const char* name) {
 void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
   t.field("musicNotes", &Kitchen::musicNotes)
       .field("TapBtn", &Kitchen::TapBtn)
-      .field("bathOpen23", &Kitchen::bathOpen23)
-      .field("bathClose23", &Kitchen::bathClose23)
       .field("Tea", &Kitchen::Tea)
       .field("Cup", &Kitchen::Cup)
       .field("FillCup", &Kitchen::FillCup)
       .field("EmptyCup", &Kitchen::EmptyCup)
-      .field("door1Open", &Kitchen::door1Open)
-      .field("door1Close", &Kitchen::door1Close)
-      .field("Door1Col", &Kitchen::Door1Col)
-      .field("Door1Col1", &Kitchen::Door1Col1)
-      .field("door2Open", &Kitchen::door2Open)
-      .field("door2Close", &Kitchen::door2Close)
-      .field("Door2Col", &Kitchen::Door2Col)
-      .field("door3Open", &Kitchen::door3Open)
-      .field("door3Close", &Kitchen::door3Close)
-      .field("Door3Col", &Kitchen::Door3Col)
-      .field("OvenOpen", &Kitchen::OvenOpen)
-      .field("OvenClose", &Kitchen::OvenClose)
-      .field("OvenCollider", &Kitchen::OvenCollider)
       .field("ovenClose", &Kitchen::ovenClose)
       .field("ovenOpen", &Kitchen::ovenOpen)
       .field("ovenopen", &Kitchen::ovenopen)
@@ -90,58 +75,18 @@ void Kitchen::update() {
 
 // --- doors and the small oven --------------------------------------------------------------------
 
-void Kitchen::Door1() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door1, {"door1", door1Open, door1Close, {Door1Col.get(), Door1Col1.get()}, {-0.4f, 0}, {-0.2f, -0.2f}});
-  });
-}
-void Kitchen::Door2() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door2, {"door12", door2Open, door2Close, {Door2Col.get()}, {1.7f, -0.4f}, {-0.6f, 0.4f}});
-  });
-}
-void Kitchen::Door3() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door3, {"door123", door3Open, door3Close, {Door3Col.get()}, {1.2f, -0.8f}, {-0.6f, -0.2f}});
-  });
-}
-void Kitchen::BathDoor23() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), bathdoor23, {"BathDoor23n", bathOpen23, bathClose23, {}, {1, 0}, {-0.6f, 0}});
-  });
-}
-void Kitchen::SmallOven() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), isOven, {"SmallOven", OvenOpen, OvenClose, {OvenCollider.get()}, {0, -0.6f}, {0, -0.3f}});
-  });
-}
-
-// Door 1's apply operation opens by its own, larger pair.
-void Kitchen::Door1n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door1, {"door1", door1Open, door1Close, {Door1Col.get(), Door1Col1.get()}, {-1.7f, -0.4f}, {-0.6f, 0.4f}});
-  });
-}
-void Kitchen::Door2n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door2, {"door12", door2Open, door2Close, {Door2Col.get()}, {1.7f, -0.4f}, {-0.6f, 0.4f}});
-  });
-}
-void Kitchen::Door3n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door3, {"door123", door3Open, door3Close, {Door3Col.get()}, {1.2f, -0.8f}, {-0.6f, -0.2f}});
-  });
-}
-void Kitchen::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, {"BathDoor23n", bathOpen23, bathClose23, {}, {1, 0}, {-0.6f, 0}});
-  });
-}
-void Kitchen::SmallOvenNew(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), isOven, {"SmallOven", OvenOpen, OvenClose, {OvenCollider.get()}, {0, -0.6f}, {0, -0.3f}});
-  });
-}
+// Each door operation forwards to the door prop that serves it (door 1's prop holds its own,
+// larger apply pair).
+void Kitchen::Door1() { rooms::press_door(*this, "Door1"); }
+void Kitchen::Door2() { rooms::press_door(*this, "Door2"); }
+void Kitchen::Door3() { rooms::press_door(*this, "Door3"); }
+void Kitchen::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
+void Kitchen::SmallOven() { rooms::press_door(*this, "SmallOven"); }
+void Kitchen::Door1n(engine::SceneObject* go) { rooms::apply_door(*this, "Door1", go); }
+void Kitchen::Door2n(engine::SceneObject* go) { rooms::apply_door(*this, "Door2", go); }
+void Kitchen::Door3n(engine::SceneObject* go) { rooms::apply_door(*this, "Door3", go); }
+void Kitchen::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
+void Kitchen::SmallOvenNew(engine::SceneObject* go) { rooms::apply_door(*this, "SmallOven", go); }
 
 // --- the big oven --------------------------------------------------------------------------------
 

@@ -18,17 +18,11 @@ using rooms::pressed_object;
 
 namespace {
 constexpr const char* place = "UnlockThisRoom";
-
-rooms::DoorRow bath_row(const Library& l) {
-  return {"BathDoor09n", l.bathOpen23, l.bathClose23, {}, {-0.9f, 0}, {-1.4f, 0.3f}};
-}
 }  // namespace
 
 void Library::reflect(engine::TypeBuilder<Library>& t) {
   t.field("frames2", &Library::frames2)
       .field("frames3", &Library::frames3)
-      .field("bathOpen23", &Library::bathOpen23)
-      .field("bathClose23", &Library::bathClose23)
       .field("libMusic", &Library::libMusic)
       .field("DiscoMusic", &Library::DiscoMusic)
       .field("OpenBook", &Library::OpenBook)
@@ -48,13 +42,8 @@ engine::Routine<> Library::chk() {
   start_routine("chk");
 }
 
-void Library::BathDoor23() {
-  engine::guarded(*this, place, [&] { rooms::toggle_door(pressed_object(), bathdoor23, bath_row(*this)); });
-}
-
-void Library::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] { rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, bath_row(*this)); });
-}
+void Library::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
+void Library::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
 void Library::ChangeFrame2() {
   engine::guarded(*this, place, [&] {

@@ -21,10 +21,6 @@ using rooms::pressed_object;
 
 namespace {
 constexpr const char* place = "UnlockThisRoom";
-
-rooms::DoorRow bath_row(const MailOffice& m) {
-  return {"BathDoor99n", m.bathOpen23, m.bathClose23, {}, {-0.7f, 0}, {-0.6f, 0}};
-}
 }  // namespace
 
 void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
@@ -37,9 +33,7 @@ void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
       .field("FillCup", &MailOffice::FillCup)
       .field("EmptyCup", &MailOffice::EmptyCup)
       .field("frames1", &MailOffice::frames1)
-      .field("frames3", &MailOffice::frames3)
-      .field("bathOpen23", &MailOffice::bathOpen23)
-      .field("bathClose23", &MailOffice::bathClose23);
+      .field("frames3", &MailOffice::frames3);
   t.op("BathDoor23", &MailOffice::BathDoor23).op("BathDoor23n", &MailOffice::BathDoor23n);
   t.op("tap", &MailOffice::tap).op("Plant", &MailOffice::Plant).op("sink", &MailOffice::sink);
   t.op("Coffee", &MailOffice::Coffee).op("ChangeFrame1", &MailOffice::ChangeFrame1);
@@ -64,13 +58,8 @@ void MailOffice::update() {
   }
 }
 
-void MailOffice::BathDoor23() {
-  engine::guarded(*this, place, [&] { rooms::toggle_door(pressed_object(), bathdoor23, bath_row(*this)); });
-}
-
-void MailOffice::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] { rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, bath_row(*this)); });
-}
+void MailOffice::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
+void MailOffice::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
 // --- tape recorder -------------------------------------------------------------------------------
 

@@ -20,7 +20,6 @@ class MailOffice : public engine::Behaviour {
   engine::Ref<engine::ui::Image> Cup;
   engine::Sprite FillCup, EmptyCup;
   std::vector<engine::Sprite> frames1, frames3;
-  engine::Sprite bathOpen23, bathClose23;
 
   static void reflect(engine::TypeBuilder<MailOffice>& t);
   void start() override;
@@ -48,7 +47,7 @@ class MailOffice : public engine::Behaviour {
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
   bool radio = false;
-  bool isPlant = false, isSink = false, isAC = false, bathdoor23 = false, isLight = false, isLight1 = false;
+  bool isPlant = false, isSink = false, isAC = false, isLight = false, isLight1 = false;
   engine::Ref<engine::SceneObject> temp;
 
  private:

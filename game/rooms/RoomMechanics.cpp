@@ -6,10 +6,10 @@
 #include "engine/core/Children.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/store/Settings.h"
+#include "engine/core/Guard.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "game/props/Door.h"
 
 namespace game::rooms {
 
@@ -18,52 +18,13 @@ engine::SceneObject& pressed_object() {
   return *pressed;
 }
 
-namespace {
-
-void set_colliders_trigger(const DoorRow& row, bool trigger) {
-  for (engine::SceneObject* c : row.colliders) {
-    engine::Ref<engine::SceneObject> ref(c);
-    ref->get<engine::BoxCollider2D>().set_trigger(trigger);
-  }
+void press_door(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, "UnlockThisRoom", [&] { Door::serving(operation).toggle(pressed_object()); });
 }
 
-void shift(engine::SceneObject& door, glm::vec2 offset, glm::vec2 scale_change, float sign) {
-  engine::Transform& t = door.transform();
-  glm::vec3 p = t.position();
-  t.set_position({p.x + sign * offset.x, p.y + sign * offset.y, p.z});
-  glm::vec3 s = t.local_scale();
-  t.set_local_scale({s.x + sign * scale_change.x, s.y + sign * scale_change.y, s.z});
-}
-
-}  // namespace
-
-void toggle_door(engine::SceneObject& door, bool& closed, const DoorRow& row) {
-  const bool was_closed = closed;
-  closed = !closed;  // flipped first: a failure below leaves it flipped
-  auto& image = door.get<engine::ui::Image>();
-  if (was_closed) {
-    if (*row.key) engine::Settings::set_int(row.key, 1);
-    image.sprite = row.open_sprite;
-    set_colliders_trigger(row, false);
-    shift(door, row.offset, row.scale_change, +1.f);
-  } else {
-    if (*row.key) engine::Settings::set_int(row.key, 0);
-    image.sprite = row.close_sprite;
-    set_colliders_trigger(row, true);
-    shift(door, row.offset, row.scale_change, -1.f);
-  }
-}
-
-void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row) {
-  auto& image = go.get<engine::ui::Image>();
-  if (closed) {
-    image.sprite = row.close_sprite;
-    set_colliders_trigger(row, true);
-  } else {
-    image.sprite = row.open_sprite;
-    set_colliders_trigger(row, false);
-    shift(go, row.offset, row.scale_change, +1.f);
-  }
+void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go) {
+  engine::guarded(controller, "UnlockThisRoom",
+                  [&] { Door::serving(operation).apply(*engine::Ref<engine::SceneObject>(go)); });
 }
 
 glm::vec3 note_position(const engine::SceneObject& tape_button) {

@@ -1,37 +1,26 @@
 #pragma once
 // The press mechanics that every room controller repeats with its own fields and numbers: door
-// toggles and door apply operations, the tape recorder's notes, sinks. Each controller calls these
-// with its own row of values; the controllers share no base class.
+// operations (forwarded to the room's door props), the tape recorder's notes, sinks. The
+// controllers share no base class.
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Registry.h"
 
 namespace game::rooms {
-
-// One door-like prop: its stored key (empty: none), looks, colliders and open offsets.
-struct DoorRow {
-  const char* key;
-  const engine::Sprite& open_sprite;
-  const engine::Sprite& close_sprite;
-  std::vector<engine::SceneObject*> colliders;  // solid while open, triggers while closed
-  glm::vec2 offset;        // added to the world position when the door opens
-  glm::vec2 scale_change;  // added to the local scale when the door opens
-};
 
 // The pressed object: the button the event system holds as its current selection.
 engine::SceneObject& pressed_object();
 
-// Flips `closed` and moves `door` into its new pose (first press closes it).
-void toggle_door(engine::SceneObject& door, bool& closed, const DoorRow& row);
-// Brings `go` to the pose its flag describes without flipping it; on an open door it shifts once more.
-void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row);
+// A door toggle of `controller`: the door prop serving `operation` moves the pressed object.
+// Guarded: a failure is logged with the controller as context and the press ends.
+void press_door(engine::Behaviour& controller, const char* operation);
+// A door apply operation: the prop serving `operation` brings `go` to the pose its state describes.
+void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go);
 
 // A random entry of `list`; throws when it is empty (the guarded press then logs it).
 template <class T>

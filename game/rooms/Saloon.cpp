@@ -15,7 +15,6 @@
 
 namespace game {
 
-using rooms::DoorRow;
 using rooms::pick;
 using rooms::pressed_object;
 
@@ -27,8 +26,6 @@ constexpr const char* place = "UnlockThisRoom";
 void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
   t.field("musicNotes", &Saloon::musicNotes)
       .field("TapBtn", &Saloon::TapBtn, engine::required)
-      .field("bathOpen23", &Saloon::bathOpen23)
-      .field("bathClose23", &Saloon::bathClose23)
       .field("HairMachineSmoke", &Saloon::HairMachineSmoke, engine::required)
       .field("Tea", &Saloon::Tea, engine::required)
       .field("Cup", &Saloon::Cup, engine::required)
@@ -36,14 +33,7 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
       .field("EmptyCup", &Saloon::EmptyCup)
       .field("dust", &Saloon::dust, engine::required)
       .field("frames1", &Saloon::frames1)
-      .field("plants", &Saloon::plants)
-      .field("door1Open", &Saloon::door1Open)
-      .field("door1Close", &Saloon::door1Close)
-      .field("Door1Col", &Saloon::Door1Col)
-      .field("Door2Col", &Saloon::Door2Col)
-      .field("Door3Col", &Saloon::Door3Col)
-      .field("door3Open", &Saloon::door3Open)
-      .field("door3Close", &Saloon::door3Close);
+      .field("plants", &Saloon::plants);
   t.op("Door1", &Saloon::Door1).op("Door2", &Saloon::Door2).op("Door3", &Saloon::Door3).op("Door4", &Saloon::Door4);
   t.op("BathDoor23", &Saloon::BathDoor23);
   t.op("Door1n", &Saloon::Door1n).op("Door2n", &Saloon::Door2n).op("Door3n", &Saloon::Door3n).op("Door4n", &Saloon::Door4n);
@@ -73,47 +63,17 @@ void Saloon::update() {
 
 // --- doors ---------------------------------------------------------------------------------------
 
-// The saloon's door table: one row per door, used by its toggle and by its apply operation.
-DoorRow Saloon::door_row(Door door) const {
-  switch (door) {
-    case Door::one: return {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}};
-    case Door::two: return {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}};
-    case Door::three: return {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}};
-    case Door::four: return {"door4", door3Open, door3Close, {}, {-0.8f, -0.1f}, {-0.6f, 0.2f}};
-    case Door::bath: return {"BathDoor90n", bathOpen23, bathClose23, {}, {-1, 0}, {-0.6f, 0.5f}};
-  }
-  throw std::logic_error("unknown door");
-}
-
-bool& Saloon::door_flag(Door door) {
-  switch (door) {
-    case Door::one: return door1;
-    case Door::two: return door2;
-    case Door::three: return door3;
-    case Door::four: return door5;  // door 4 keeps the flag named door5
-    case Door::bath: return bathdoor23;
-  }
-  throw std::logic_error("unknown door");
-}
-
-void Saloon::toggle(Door door) {
-  engine::guarded(*this, place, [&] { rooms::toggle_door(pressed_object(), door_flag(door), door_row(door)); });
-}
-
-void Saloon::apply(Door door, engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] { rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door_flag(door), door_row(door)); });
-}
-
-void Saloon::Door1() { toggle(Door::one); }
-void Saloon::Door2() { toggle(Door::two); }
-void Saloon::Door3() { toggle(Door::three); }
-void Saloon::Door4() { toggle(Door::four); }
-void Saloon::BathDoor23() { toggle(Door::bath); }
-void Saloon::Door1n(engine::SceneObject* go) { apply(Door::one, go); }
-void Saloon::Door2n(engine::SceneObject* go) { apply(Door::two, go); }
-void Saloon::Door3n(engine::SceneObject* go) { apply(Door::three, go); }
-void Saloon::Door4n(engine::SceneObject* go) { apply(Door::four, go); }
-void Saloon::BathDoor23n(engine::SceneObject* go) { apply(Door::bath, go); }
+// Each door operation forwards to the door prop that serves it.
+void Saloon::Door1() { rooms::press_door(*this, "Door1"); }
+void Saloon::Door2() { rooms::press_door(*this, "Door2"); }
+void Saloon::Door3() { rooms::press_door(*this, "Door3"); }
+void Saloon::Door4() { rooms::press_door(*this, "Door4"); }
+void Saloon::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
+void Saloon::Door1n(engine::SceneObject* go) { rooms::apply_door(*this, "Door1", go); }
+void Saloon::Door2n(engine::SceneObject* go) { rooms::apply_door(*this, "Door2", go); }
+void Saloon::Door3n(engine::SceneObject* go) { rooms::apply_door(*this, "Door3", go); }
+void Saloon::Door4n(engine::SceneObject* go) { rooms::apply_door(*this, "Door4", go); }
+void Saloon::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
 // --- tape recorder -------------------------------------------------------------------------------
 
