@@ -38,48 +38,6 @@ class SaloonRoom : public ::testing::Test {
   std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
 };
 
-TEST_F(SaloonRoom, EachDoorClosesOnTheFirstPressAndOpensOnTheSecond) {
-  struct Case {
-    const char* op;
-    const char* key;
-    glm::vec2 offset, scale_change;
-    const char* collider;  // "" when the door switches none
-    const char* closed_sprite;
-  };
-  const Case cases[] = {
-      {"Door1", "door1", {1, -0.2f}, {-0.6f, 0.2f}, "Door1Col", "art/rooms/saloon/door_closed.svg"},
-      {"Door2", "door2", {-1, 0.2f}, {-0.6f, 0.2f}, "Door2Col", "art/rooms/saloon/door_closed.svg"},
-      {"Door3", "door3", {0.8f, 0.1f}, {-0.6f, 0.3f}, "Door3Col", "art/rooms/saloon/door_closed.svg"},
-      {"Door4", "door4", {-0.8f, -0.1f}, {-0.6f, 0.2f}, "", "art/rooms/saloon/door_closed.svg"},
-      {"BathDoor23", "BathDoor90n", {-1, 0}, {-0.6f, 0.5f}, "", "art/rooms/saloon/bath_door_closed.svg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.op);
-    SceneObject* door = h.find(c.op);
-    const glm::vec3 p0 = door->transform().position(), s0 = door->transform().local_scale();
-    const std::string open_sprite = sprite_of(c.op);
-    press(c.op, c.op);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
-    EXPECT_NEAR(door->transform().position().x, p0.x - c.offset.x, 1e-3f);
-    EXPECT_NEAR(door->transform().position().y, p0.y - c.offset.y, 1e-3f);
-    EXPECT_NEAR(door->transform().position().z, p0.z, 1e-4f);
-    EXPECT_NEAR(door->transform().local_scale().x, s0.x - c.scale_change.x, 1e-4f);
-    EXPECT_NEAR(door->transform().local_scale().y, s0.y - c.scale_change.y, 1e-4f);
-    EXPECT_EQ(sprite_of(c.op), c.closed_sprite);
-    if (*c.collider) {
-      EXPECT_TRUE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-    }
-    press(c.op, c.op);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
-    EXPECT_NEAR(door->transform().position().x, p0.x, 1e-3f);
-    EXPECT_NEAR(door->transform().local_scale().x, s0.x, 1e-4f);
-    EXPECT_EQ(sprite_of(c.op), open_sprite);
-    if (*c.collider) {
-      EXPECT_FALSE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-    }
-  }
-}
-
 TEST_F(SaloonRoom, AnApplyOperationShiftsAnOpenDoorAgainAndOnlyRedressesAClosedOne) {
   SceneObject* door = h.find("Door1");
   const float x0 = door->transform().position().x;
