@@ -3,12 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <fmt/format.h>
-
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Image.h"
+#include "game/props/Serving.h"
 
 namespace game {
 
@@ -122,11 +120,6 @@ void Door::apply(engine::SceneObject& leaf) {
   }
 }
 
-Door& Door::serving(std::string_view op) {
-  for (engine::SceneObject* root : engine::World::get().roots(engine::ObjectSet::scene))
-    for (Door* d : root->get_components_in_children<Door>(true))
-      if (d->operation == op) return *d;
-  throw std::runtime_error(fmt::format("no door prop serves \"{}\"", op));
-}
+Door& Door::serving(std::string_view op) { return props::serving<Door>(op); }
 
 }  // namespace game

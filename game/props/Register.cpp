@@ -1,9 +1,19 @@
 #include "game/props/Register.h"
 
 #include "game/props/Door.h"
+#include "game/props/Phone.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
 
 namespace game::props {
 
-void register_types() { engine::register_type<Door>("Door"); }
+void register_types() {
+  engine::register_type<Door>("Door");
+  engine::register_type<Sink>("Sink");
+  engine::register_type<TeaMachine>("TeaMachine");
+  engine::register_type<Phone>("Phone");
+  engine::register_type<TapeRecorder>("TapeRecorder");
+}
 
 }  // namespace game::props

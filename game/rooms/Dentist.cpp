@@ -12,7 +12,6 @@
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/Door.h"
 #include "game/rewards/AchievementUpdater.h"
-#include "game/rooms/AnimatedSink.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/SceneSteps.h"
 
@@ -37,11 +36,7 @@ void tween_curtain(engine::Ref<engine::SceneObject>& curtain, bool was_narrow, f
 }  // namespace
 
 void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
-  t.field("Tea", &Dentist::Tea)
-      .field("Cup", &Dentist::Cup)
-      .field("FillCup", &Dentist::FillCup)
-      .field("EmptyCup", &Dentist::EmptyCup)
-      .field("StandLampParent", &Dentist::StandLampParent)
+  t.field("StandLampParent", &Dentist::StandLampParent)
       .field("BottleFill", &Dentist::BottleFill)
       .field("BottleEmpty", &Dentist::BottleEmpty)
       .field("curtainParent", &Dentist::curtainParent)
@@ -60,7 +55,7 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
   t.op("ChangeFrame1", &Dentist::ChangeFrame1).op("ChangeFrame2", &Dentist::ChangeFrame2);
   t.op("AC", &Dentist::AC).op("Bottle", &Dentist::Bottle);
   t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2).op("ToSelection", &Dentist::ToSelection);
-  t.routine("chk", &Dentist::chk).routine("TeaComplete", &Dentist::TeaComplete);
+  t.routine("chk", &Dentist::chk);
 }
 
 void Dentist::start() {
@@ -123,50 +118,11 @@ void Dentist::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "B
 
 // --- water, tea, phone ---------------------------------------------------------------------------
 
-void Dentist::sink() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    rooms::run_animated_sink_water(go, !isSink);
-    if (!isSink) start_routine(sinkTimer(&go), "sinkTimer");
-    isSink = !isSink;
-  });
-}
+void Dentist::sink() { rooms::press_sink(*this, "sink"); }
 
-engine::Routine<> Dentist::sinkTimer(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> sink_object = go;
-  co_await engine::seconds(1);
-  engine::child_component<engine::ParticleSystem>(*sink_object, 0).stop();
-}
+void Dentist::Coffee() { rooms::pour_tea(*this); }
 
-void Dentist::Coffee() {
-  engine::guarded(*this, place, [&] {
-    Tea->set_active(true);
-    Cup->sprite = EmptyCup;
-    Tea->get<engine::Animation>().play();
-    start_routine(TeaComplete(), "TeaComplete");
-  });
-}
-
-engine::Routine<> Dentist::TeaComplete() {
-  co_await engine::seconds(3);
-  Cup->sprite = FillCup;
-  Tea->set_active(false);
-}
-
-void Dentist::Phone() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("phone", 50);
-    engine::SceneObject& go = pressed_object();
-    engine::child_component<engine::Animation>(go, 0).play();
-    start_routine(StopReceiver(&go), "StopReceiver");
-  });
-}
-
-engine::Routine<> Dentist::StopReceiver(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> phone = go;
-  co_await engine::seconds(2);
-  engine::child_component<engine::Animation>(*phone, 0).stop();
-}
+void Dentist::Phone() { rooms::ring_phone(*this); }
 
 // --- lamp, plant, frames, air conditioner, bottle, curtains --------------------------------------
 

@@ -15,9 +15,6 @@ namespace game {
 
 class Dentist : public engine::Behaviour {
  public:
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
   engine::Ref<engine::SceneObject> StandLampParent;
   engine::Sprite BottleFill, BottleEmpty;
   engine::Ref<engine::SceneObject> curtainParent;
@@ -55,13 +52,10 @@ class Dentist : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-  engine::Routine<> StopReceiver(engine::SceneObject* go);
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
   bool standLight = false, isBottle = false, isAC = false, isCurtain = false;
-  bool isPlant = false, isSink = false, isCurtain2 = false;
+  bool isPlant = false, isCurtain2 = false;
 
  private:
   glm::vec3 room_start_{0.f};

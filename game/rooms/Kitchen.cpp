@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/ads/AssignAdIds_Kiv.h"
-#include "game/rooms/AnimatedSink.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ovenCollider.h"
 #include "game/shell/SceneSteps.h"
@@ -34,13 +33,7 @@ int layer_named(const char* name) {
 }  // namespace
 
 void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
-  t.field("musicNotes", &Kitchen::musicNotes)
-      .field("TapBtn", &Kitchen::TapBtn)
-      .field("Tea", &Kitchen::Tea)
-      .field("Cup", &Kitchen::Cup)
-      .field("FillCup", &Kitchen::FillCup)
-      .field("EmptyCup", &Kitchen::EmptyCup)
-      .field("ovenClose", &Kitchen::ovenClose)
+  t.field("ovenClose", &Kitchen::ovenClose)
       .field("ovenOpen", &Kitchen::ovenOpen)
       .field("ovenopen", &Kitchen::ovenopen)
       .field("ovenParticles", &Kitchen::ovenParticles)
@@ -51,7 +44,7 @@ void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
   t.op("BathDoor23n", &Kitchen::BathDoor23n).op("SmallOvenNew", &Kitchen::SmallOvenNew);
   t.op("tap", &Kitchen::tap).op("Coffee", &Kitchen::Coffee).op("sink", &Kitchen::sink);
   t.op("Oven", &Kitchen::Oven).op("ToSelection", &Kitchen::ToSelection);
-  t.routine("chk", &Kitchen::chk).routine("TapRecorder", &Kitchen::TapRecorder).routine("TeaComplete", &Kitchen::TeaComplete);
+  t.routine("chk", &Kitchen::chk);
 }
 
 void Kitchen::start() {
@@ -63,14 +56,6 @@ engine::Routine<> Kitchen::chk() {
   AssignAdIds_Kiv::instance->ShowBanner();
   co_await engine::seconds(0.1);
   start_routine("chk");
-}
-
-void Kitchen::update() {
-  // The newest music note floats up along its own up axis, one world unit a second.
-  if (engine::SceneObject* note = temp.get()) {
-    engine::Transform& t = note->transform();
-    t.set_position(t.position() + t.rotation() * glm::vec3(0, 1, 0) * engine::Time::delta_time());
-  }
 }
 
 // --- doors and the small oven --------------------------------------------------------------------
@@ -119,53 +104,11 @@ void Kitchen::Oven() {
 
 // --- tape recorder, tea, sink --------------------------------------------------------------------
 
-void Kitchen::tap() {
-  engine::guarded(*this, place, [&] {
-    if (!radio) cr = start_routine(TapRecorder(), "TapRecorder");
-    else if (cr) stop_routine(cr);
-    radio = !radio;  // flipped after the actions
-  });
-}
+void Kitchen::tap() { rooms::press_tape(*this); }
 
-engine::Routine<> Kitchen::TapRecorder() {
-  engine::Ref<engine::SceneObject> recorder = &pressed_object();
-  for (int i = 0; i < 5; ++i) {
-    if (musicNotes.empty()) throw std::runtime_error("the list to pick from is empty");
-    const auto& note_template = musicNotes[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(musicNotes.size())))];
-    temp = rooms::spawn_music_note(*note_template, *TapBtn, recorder.get());
-    co_await engine::seconds(0.5);
-  }
-}
+void Kitchen::Coffee() { rooms::pour_tea(*this); }
 
-void Kitchen::Coffee() {
-  engine::guarded(*this, place, [&] {
-    Tea->set_active(true);
-    Cup->sprite = EmptyCup;
-    Tea->get<engine::Animation>().play();
-    start_routine(TeaComplete(), "TeaComplete");
-  });
-}
-
-engine::Routine<> Kitchen::TeaComplete() {
-  co_await engine::seconds(3);
-  Cup->sprite = FillCup;
-  Tea->set_active(false);
-}
-
-void Kitchen::sink() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    rooms::run_animated_sink_water(go, !isSink);
-    if (!isSink) start_routine(sinkTimer(&go), "sinkTimer");
-    isSink = !isSink;
-  });
-}
-
-engine::Routine<> Kitchen::sinkTimer(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> sink_object = go;
-  co_await engine::seconds(1);
-  engine::child_component<engine::ParticleSystem>(*sink_object, 0).stop();
-}
+void Kitchen::sink() { rooms::press_sink(*this, "sink"); }
 
 void Kitchen::ToSelection() {
   step_ad_sequence();

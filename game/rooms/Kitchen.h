@@ -17,11 +17,6 @@ class Kitchen : public engine::Behaviour {
   // The live kitchen; empty outside the kitchen scene.
   static engine::Ref<Kitchen> instance() { return Instance; }
 
-  std::vector<engine::Ref<engine::SceneObject>> musicNotes;
-  engine::Ref<engine::SceneObject> TapBtn;
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
   engine::Sprite ovenClose, ovenOpen;
   bool ovenopen = false;  // from the scene: whether the big oven starts open
   engine::Ref<engine::SceneObject> ovenParticles;
@@ -30,7 +25,6 @@ class Kitchen : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<Kitchen>& t);
   static void reset_class_state() { Instance = {}; }
   void start() override;
-  void update() override;
 
   void Door1();
   void Door2();
@@ -49,18 +43,9 @@ class Kitchen : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> TapRecorder();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-
-  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool radio = false;
-  bool isSink = false;
-  engine::Ref<engine::SceneObject> temp;
 
  private:
   static engine::Ref<Kitchen> Instance;
-  engine::RoutineId cr = 0;
 };
 
 }  // namespace game

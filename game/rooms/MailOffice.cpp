@@ -24,14 +24,8 @@ constexpr const char* place = "UnlockThisRoom";
 }  // namespace
 
 void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
-  t.field("musicNotes", &MailOffice::musicNotes)
-      .field("TapBtn", &MailOffice::TapBtn)
-      .field("happy", &MailOffice::happy)
+  t.field("happy", &MailOffice::happy)
       .field("sad", &MailOffice::sad)
-      .field("Tea", &MailOffice::Tea)
-      .field("Cup", &MailOffice::Cup)
-      .field("FillCup", &MailOffice::FillCup)
-      .field("EmptyCup", &MailOffice::EmptyCup)
       .field("frames1", &MailOffice::frames1)
       .field("frames3", &MailOffice::frames3);
   t.op("BathDoor23", &MailOffice::BathDoor23).op("BathDoor23n", &MailOffice::BathDoor23n);
@@ -39,7 +33,7 @@ void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
   t.op("Coffee", &MailOffice::Coffee).op("ChangeFrame1", &MailOffice::ChangeFrame1);
   t.op("ChangeFrame3", &MailOffice::ChangeFrame3).op("Phone", &MailOffice::Phone).op("AC", &MailOffice::AC);
   t.op("Light", &MailOffice::Light).op("Light1", &MailOffice::Light1).op("ToSelection", &MailOffice::ToSelection);
-  t.routine("chk", &MailOffice::chk).routine("TapRecorder", &MailOffice::TapRecorder).routine("TeaComplete", &MailOffice::TeaComplete);
+  t.routine("chk", &MailOffice::chk);
 }
 
 void MailOffice::start() { start_routine("chk"); }
@@ -50,34 +44,12 @@ engine::Routine<> MailOffice::chk() {
   start_routine("chk");
 }
 
-void MailOffice::update() {
-  // The newest music note floats up along its own up axis, one world unit a second.
-  if (engine::SceneObject* note = temp.get()) {
-    engine::Transform& t = note->transform();
-    t.set_position(t.position() + t.rotation() * glm::vec3(0, 1, 0) * engine::Time::delta_time());
-  }
-}
-
 void MailOffice::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
 void MailOffice::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
 // --- tape recorder -------------------------------------------------------------------------------
 
-void MailOffice::tap() {
-  engine::guarded(*this, place, [&] {
-    if (!radio) cr = start_routine(TapRecorder(), "TapRecorder");
-    else if (cr) stop_routine(cr);
-    radio = !radio;  // flipped after the actions
-  });
-}
-
-engine::Routine<> MailOffice::TapRecorder() {
-  engine::Ref<engine::SceneObject> recorder = &pressed_object();
-  for (int i = 0; i < 5; ++i) {
-    temp = rooms::spawn_music_note(*pick(musicNotes), *TapBtn, recorder.get());
-    co_await engine::seconds(0.5);
-  }
-}
+void MailOffice::tap() { rooms::press_tape(*this); }
 
 // --- plant, water, tea, phone --------------------------------------------------------------------
 
@@ -89,51 +61,11 @@ void MailOffice::Plant() {
   });
 }
 
-void MailOffice::sink() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    rooms::run_sink_water(go, !isSink);
-    if (!isSink) start_routine(sinkTimer(&go), "sinkTimer");
-    isSink = !isSink;
-  });
-}
+void MailOffice::sink() { rooms::press_sink(*this, "sink"); }
 
-engine::Routine<> MailOffice::sinkTimer(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> sink_object = go;
-  co_await engine::seconds(1);
-  engine::child_component<engine::ParticleSystem>(*sink_object, 0).stop();
-}
+void MailOffice::Coffee() { rooms::pour_tea(*this); }
 
-void MailOffice::Coffee() {
-  engine::guarded(*this, place, [&] {
-    Tea->set_active(true);
-    Cup->sprite = EmptyCup;
-    Tea->get<engine::Animation>().play();
-    start_routine(TeaComplete(), "TeaComplete");
-  });
-}
-
-engine::Routine<> MailOffice::TeaComplete() {
-  co_await engine::seconds(3);
-  engine::guarded(*this, place, [&] {
-    Cup->sprite = FillCup;
-    Tea->set_active(false);
-  });
-}
-
-void MailOffice::Phone() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    engine::child_component<engine::Animation>(go, 0).play();
-    start_routine(StopReceiver(&go), "StopReceiver");
-  });
-}
-
-engine::Routine<> MailOffice::StopReceiver(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> phone = go;
-  co_await engine::seconds(2);
-  engine::guarded(*this, place, [&] { engine::child_component<engine::Animation>(*phone, 0).stop(); });
-}
+void MailOffice::Phone() { rooms::ring_phone(*this); }
 
 // --- frames, air conditioner, lights -------------------------------------------------------------
 

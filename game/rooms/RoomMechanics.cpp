@@ -10,6 +10,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/props/Door.h"
+#include "game/props/Phone.h"
+#include "game/props/Serving.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
 
 namespace game::rooms {
 
@@ -27,6 +32,23 @@ void apply_door(engine::Behaviour& controller, const char* operation, engine::Sc
                   [&] { Door::serving(operation).apply(*engine::Ref<engine::SceneObject>(go)); });
 }
 
+void press_sink(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<Sink>(operation).press(pressed_object()); });
+}
+
+void pour_tea(engine::Behaviour& controller) {
+  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<TeaMachine>("Coffee").pour(controller); });
+}
+
+void ring_phone(engine::Behaviour& controller) {
+  engine::guarded(controller, "UnlockThisRoom",
+                  [&] { props::serving<Phone>("Phone").ring(controller, pressed_object()); });
+}
+
+void press_tape(engine::Behaviour& controller) {
+  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<TapeRecorder>("tap").press(pressed_object()); });
+}
+
 glm::vec3 note_position(const engine::SceneObject& tape_button) {
   const glm::vec3 at = tape_button.transform().position();
   return {engine::Random::range(at.x - 0.7f, at.x + 0.7f), at.y, 0.f};
@@ -40,25 +62,6 @@ engine::SceneObject* spawn_music_note(const engine::SceneObject& note_template, 
   note->transform().set_local_scale({0.5f, 0.5f, 1.f});
   engine::destroy(note, 0.5f);
   return note;
-}
-
-void stop_ringing(engine::SceneObject& phone) {
-  engine::SceneObject& receiver = engine::child_at(phone, 0);
-  receiver.get<engine::Animation>().stop();
-  receiver.transform().set_local_euler_angles({0.f, 0.f, 0.f});
-}
-
-void run_sink_water(engine::SceneObject& sink, bool start) {
-  engine::SceneObject& water = engine::child_at(sink, 0);
-  auto& particles = water.get<engine::ParticleSystem>();
-  auto& sound = water.get<engine::AudioSource>();
-  if (start) {
-    particles.play();
-    sound.play();
-  } else {
-    particles.stop();
-    sound.stop();
-  }
 }
 
 }  // namespace game::rooms

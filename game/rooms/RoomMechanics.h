@@ -22,6 +22,14 @@ void press_door(engine::Behaviour& controller, const char* operation);
 // A door apply operation: the prop serving `operation` brings `go` to the pose its state describes.
 void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go);
 
+// The other shared props, each forwarded the same way (guarded, with the controller as context):
+// the sink serving `operation` runs the pressed object's water; the tea machine pours; the phone
+// rings the pressed object; the tape recorder switches, its notes under the pressed object.
+void press_sink(engine::Behaviour& controller, const char* operation);
+void pour_tea(engine::Behaviour& controller);
+void ring_phone(engine::Behaviour& controller);
+void press_tape(engine::Behaviour& controller);
+
 // A random entry of `list`; throws when it is empty (the guarded press then logs it).
 template <class T>
 const T& pick(const std::vector<T>& list) {
@@ -35,12 +43,5 @@ glm::vec3 note_position(const engine::SceneObject& tape_button);
 // `recorder` at half scale, destroyed after 0.5 s. Returns the copy.
 engine::SceneObject* spawn_music_note(const engine::SceneObject& note_template, const engine::SceneObject& tape_button,
                                       engine::SceneObject* recorder);
-
-// Stops the ringing animation of the phone's child 0 (its receiver) and rests the receiver in its
-// placed, upright pose: a clip stopped mid-shake would leave it tilted.
-void stop_ringing(engine::SceneObject& phone);
-
-// Starts (particles and sound of child 0) or stops the water of a sink with sound.
-void run_sink_water(engine::SceneObject& sink, bool start);
 
 }  // namespace game::rooms

@@ -24,13 +24,7 @@ constexpr const char* place = "UnlockThisRoom";
 }  // namespace
 
 void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
-  t.field("musicNotes", &Saloon::musicNotes)
-      .field("TapBtn", &Saloon::TapBtn, engine::required)
-      .field("HairMachineSmoke", &Saloon::HairMachineSmoke, engine::required)
-      .field("Tea", &Saloon::Tea, engine::required)
-      .field("Cup", &Saloon::Cup, engine::required)
-      .field("FillCup", &Saloon::FillCup)
-      .field("EmptyCup", &Saloon::EmptyCup)
+  t.field("HairMachineSmoke", &Saloon::HairMachineSmoke, engine::required)
       .field("dust", &Saloon::dust, engine::required)
       .field("frames1", &Saloon::frames1)
       .field("plants", &Saloon::plants);
@@ -42,7 +36,7 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
   t.op("Phone", &Saloon::Phone).op("Light", &Saloon::Light).op("Light1", &Saloon::Light1).op("Plant", &Saloon::Plant);
   t.op("ChangeFrame1", &Saloon::ChangeFrame1).op("HairMachine", &Saloon::HairMachine);
   t.op("VacumeCleaner", &Saloon::VacumeCleaner).op("ToSelection", &Saloon::ToSelection);
-  t.routine("chk", &Saloon::chk).routine("TapRecorder", &Saloon::TapRecorder).routine("TeaComplete", &Saloon::TeaComplete);
+  t.routine("chk", &Saloon::chk);
 }
 
 void Saloon::start() { start_routine("chk"); }
@@ -51,14 +45,6 @@ engine::Routine<> Saloon::chk() {
   AssignAdIds_Kiv::instance->ShowBanner();
   co_await engine::seconds(0.1);
   start_routine("chk");
-}
-
-void Saloon::update() {
-  // The newest music note floats up along its own up axis, one world unit a second.
-  if (engine::SceneObject* note = temp.get()) {
-    engine::Transform& t = note->transform();
-    t.set_position(t.position() + t.rotation() * glm::vec3(0, 1, 0) * engine::Time::delta_time());
-  }
 }
 
 // --- doors ---------------------------------------------------------------------------------------
@@ -77,74 +63,17 @@ void Saloon::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "Ba
 
 // --- tape recorder -------------------------------------------------------------------------------
 
-void Saloon::tap() {
-  engine::guarded(*this, place, [&] {
-    if (!radio) cr = start_routine(TapRecorder(), "TapRecorder");
-    else if (cr) stop_routine(cr);
-    radio = !radio;  // flipped after the actions
-  });
-}
+void Saloon::tap() { rooms::press_tape(*this); }
 
-engine::Routine<> Saloon::TapRecorder() {
-  engine::Ref<engine::SceneObject> recorder = &pressed_object();
-  for (int i = 0; i < 5; ++i) {
-    temp = rooms::spawn_music_note(*pick(musicNotes), *TapBtn, recorder.get());
-    co_await engine::seconds(0.5);
-  }
-}
+// --- water, tea, phone: forwarded to their props ---------------------------------------------------------------------------
 
-// --- water, tea, phone ---------------------------------------------------------------------------
+void Saloon::sink() { rooms::press_sink(*this, "sink"); }
 
-void Saloon::sink() {
-  engine::guarded(*this, place, [&] {
-    rooms::run_sink_water(pressed_object(), !isSink);
-    isSink = !isSink;
-  });
-}
+void Saloon::sink2() { rooms::press_sink(*this, "sink2"); }
 
-void Saloon::sink2() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    rooms::run_sink_water(go, !isSink2);
-    if (!isSink2) start_routine(sinkTimer(&go), "sinkTimer");
-    isSink2 = !isSink2;
-  });
-}
+void Saloon::Coffee() { rooms::pour_tea(*this); }
 
-engine::Routine<> Saloon::sinkTimer(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> sink_object = go;
-  co_await engine::seconds(1);
-  engine::child_component<engine::ParticleSystem>(*sink_object, 0).stop();
-}
-
-void Saloon::Coffee() {
-  engine::guarded(*this, place, [&] {
-    Tea->set_active(true);
-    Cup->sprite = EmptyCup;
-    Tea->get<engine::Animation>().play();
-    start_routine(TeaComplete(), "TeaComplete");
-  });
-}
-
-engine::Routine<> Saloon::TeaComplete() {
-  co_await engine::seconds(3);
-  Cup->sprite = FillCup;
-  Tea->set_active(false);
-}
-
-void Saloon::Phone() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    engine::child_component<engine::Animation>(go, 0).play();
-    start_routine(StopReceiver(&go), "StopReceiver");
-  });
-}
-
-engine::Routine<> Saloon::StopReceiver(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> phone = go;
-  co_await engine::seconds(2);
-  rooms::stop_ringing(*phone);
-}
+void Saloon::Phone() { rooms::ring_phone(*this); }
 
 // --- lights, plant, frame, hair machine, vacuum --------------------------------------------------
 

@@ -15,19 +15,13 @@ namespace game {
 
 class Saloon : public engine::Behaviour {
  public:
-  std::vector<engine::Ref<engine::SceneObject>> musicNotes;
-  engine::Ref<engine::SceneObject> TapBtn;
   engine::Ref<engine::ParticleSystem> HairMachineSmoke;
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
   engine::Ref<engine::SceneObject> dust;
   std::vector<engine::Sprite> frames1;
   std::vector<engine::Sprite> plants;
 
   static void reflect(engine::TypeBuilder<Saloon>& t);
   void start() override;
-  void update() override;
 
   void Door1();
   void Door2();
@@ -53,18 +47,9 @@ class Saloon : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> TapRecorder();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-  engine::Routine<> StopReceiver(engine::SceneObject* go);
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool radio = false;
-  bool isSink2 = false, isSink = false, isLight = false, isLight1 = false;
-  engine::Ref<engine::SceneObject> temp;
-
- private:
-  engine::RoutineId cr = 0;
+  bool isLight = false, isLight1 = false;
 };
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
 #include "game/rooms/Kitchen.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -32,6 +34,8 @@ class KitchenRoom : public ::testing::Test {
     h.advance(1.5);  // food and pans have settled on the counter and the rails
     h.find("flying_star")->set_active(false);  // it crosses the room now and then, over any prop
   }
+  game::TapeRecorder& tape() { return h.find("tap")->get<game::TapeRecorder>(); }
+  game::TeaMachine& tea() { return h.find("Coffee")->get<game::TeaMachine>(); }
   game::Kitchen& kitchen() { return h.find("RoomController")->get<game::Kitchen>(); }
   game::ovenCollider& zone() { return h.find("ovenCollider")->get<game::ovenCollider>(); }
   std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
@@ -144,17 +148,17 @@ TEST_F(KitchenRoom, TheTapeRecorderTeaAndSink) {
   std::vector<engine::Ref<SceneObject>> notes;
   for (int f = 0; f < 200; ++f) {
     h.frame();
-    engine::Ref<SceneObject> note = kitchen().temp;
+    engine::Ref<SceneObject> note = tape().temp;
     if (note && (notes.empty() || notes.back() != note)) notes.push_back(note);
   }
   EXPECT_EQ(notes.size(), 5u);
-  EXPECT_TRUE(kitchen().radio);
+  EXPECT_TRUE(tape().radio);
 
   tap_prop("Coffee");
-  EXPECT_TRUE(kitchen().Tea->active_self());
+  EXPECT_TRUE(tea().stream->active_self());
   EXPECT_EQ(sprite_of("Cup"), "art/props/cup_empty.svg");
   h.advance(3.1);
-  EXPECT_FALSE(kitchen().Tea->active_self());
+  EXPECT_FALSE(tea().stream->active_self());
   EXPECT_EQ(sprite_of("Cup"), "art/props/cup_full.svg");
 
   SceneObject* sink = h.find("sink");

@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/ads/ads_sequence.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
 #include "game/rooms/Saloon.h"
 
 namespace {
@@ -27,6 +29,8 @@ class SaloonRoom : public ::testing::Test {
     h.frames(2);
     ASSERT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
   }
+  game::TapeRecorder& tape() { return h.find("tap")->get<game::TapeRecorder>(); }
+  game::TeaMachine& tea() { return h.find("Coffee")->get<game::TeaMachine>(); }
   game::Saloon& saloon() { return h.find("RoomController")->get<game::Saloon>(); }
   // A press on a prop: it becomes the pressed object and its operation runs.
   void press(const char* prop, const char* op) {
@@ -59,7 +63,7 @@ TEST_F(SaloonRoom, TheTapeRecorderSendsFiveRisingNotesAndThenOnlyFlipsItsSwitch)
   float last_y = 0;
   for (int f = 0; f < 200; ++f) {
     h.frame();
-    engine::Ref<SceneObject> note = saloon().temp;
+    engine::Ref<SceneObject> note = tape().temp;
     if (!note) continue;
     const float y = note->transform().position().y;
     if (notes.empty() || notes.back() != note) {
@@ -71,12 +75,12 @@ TEST_F(SaloonRoom, TheTapeRecorderSendsFiveRisingNotesAndThenOnlyFlipsItsSwitch)
   }
   EXPECT_EQ(notes.size(), 5u);
   EXPECT_TRUE(rising);
-  EXPECT_TRUE(saloon().radio);
-  EXPECT_FALSE(saloon().temp);
+  EXPECT_TRUE(tape().radio);
+  EXPECT_FALSE(tape().temp);
   h.tap("tap");  // the run is over: this press only switches it off
   h.frames(20);
-  EXPECT_FALSE(saloon().radio);
-  EXPECT_FALSE(saloon().temp);
+  EXPECT_FALSE(tape().radio);
+  EXPECT_FALSE(tape().temp);
 }
 
 TEST_F(SaloonRoom, TheSecondSinkStopsItsWaterAfterASecondAndTheNextPressStopsOnlyTheSound) {
@@ -106,7 +110,7 @@ TEST_F(SaloonRoom, TheSecondSinkStopsItsWaterAfterASecondAndTheNextPressStopsOnl
 }
 
 TEST_F(SaloonRoom, TwoTeaPressesWithinThreeSecondsEachFillTheCupThreeSecondsLater) {
-  SceneObject* tea = saloon().Tea.get();
+  SceneObject* tea = h.find("Coffee")->get<game::TeaMachine>().stream.get();
   ASSERT_NE(tea, nullptr);
   press("Coffee", "Coffee");
   h.advance(2);
