@@ -1,6 +1,7 @@
 #include "game/props/Register.h"
 
 #include "game/props/Door.h"
+#include "game/props/Light.h"
 #include "game/props/Phone.h"
 #include "game/props/Sink.h"
 #include "game/props/TapeRecorder.h"
@@ -14,6 +15,7 @@ void register_types() {
   engine::register_type<TeaMachine>("TeaMachine");
   engine::register_type<Phone>("Phone");
   engine::register_type<TapeRecorder>("TapeRecorder");
+  engine::register_type<Light>("Light");
 }
 
 }  // namespace game::props

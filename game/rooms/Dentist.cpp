@@ -36,8 +36,7 @@ void tween_curtain(engine::Ref<engine::SceneObject>& curtain, bool was_narrow, f
 }  // namespace
 
 void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
-  t.field("StandLampParent", &Dentist::StandLampParent)
-      .field("BottleFill", &Dentist::BottleFill)
+  t.field("BottleFill", &Dentist::BottleFill)
       .field("BottleEmpty", &Dentist::BottleEmpty)
       .field("curtainParent", &Dentist::curtainParent)
       .field("happy", &Dentist::happy)
@@ -63,11 +62,7 @@ void Dentist::start() {
   start_routine("chk");
 }
 
-engine::Routine<> Dentist::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+engine::Routine<> Dentist::chk() { return rooms::banner_pass(*this); }
 
 glm::vec3 Dentist::room_shift() const {
   const engine::SceneObject* r = room.get();
@@ -126,13 +121,7 @@ void Dentist::Phone() { rooms::ring_phone(*this); }
 
 // --- lamp, plant, frames, air conditioner, bottle, curtains --------------------------------------
 
-void Dentist::StandLamp() {
-  engine::guarded(*this, place, [&] {
-    engine::set_child_active(pressed_object(), 0, !standLight);  // the first press lights the lamp
-    StandLampParent->get<engine::Animation>().play();
-    standLight = !standLight;
-  });
-}
+void Dentist::StandLamp() { rooms::press_light(*this, "StandLamp"); }
 
 void Dentist::Plant() {
   isPlant = !isPlant;  // flipped before the actions: a failure below leaves it flipped
@@ -184,9 +173,6 @@ void Dentist::Curtain2() {
   engine::guarded(*this, place, [&] { tween_curtain(curtains, was, 0.5f); });
 }
 
-void Dentist::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void Dentist::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

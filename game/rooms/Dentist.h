@@ -15,7 +15,6 @@ namespace game {
 
 class Dentist : public engine::Behaviour {
  public:
-  engine::Ref<engine::SceneObject> StandLampParent;
   engine::Sprite BottleFill, BottleEmpty;
   engine::Ref<engine::SceneObject> curtainParent;
   engine::Sprite happy, sad;
@@ -54,7 +53,7 @@ class Dentist : public engine::Behaviour {
   engine::Routine<> chk();
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool standLight = false, isBottle = false, isAC = false, isCurtain = false;
+  bool isBottle = false, isAC = false, isCurtain = false;
   bool isPlant = false, isCurtain2 = false;
 
  private:

@@ -52,11 +52,7 @@ void Kitchen::start() {
   start_routine("chk");
 }
 
-engine::Routine<> Kitchen::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+engine::Routine<> Kitchen::chk() { return rooms::banner_pass(*this); }
 
 // --- doors and the small oven --------------------------------------------------------------------
 
@@ -110,9 +106,6 @@ void Kitchen::Coffee() { rooms::pour_tea(*this); }
 
 void Kitchen::sink() { rooms::press_sink(*this, "sink"); }
 
-void Kitchen::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void Kitchen::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

@@ -36,11 +36,7 @@ void Library::reflect(engine::TypeBuilder<Library>& t) {
 
 void Library::start() { start_routine("chk"); }
 
-engine::Routine<> Library::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+engine::Routine<> Library::chk() { return rooms::banner_pass(*this); }
 
 void Library::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
 void Library::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
@@ -68,12 +64,7 @@ void Library::AC() {
   });
 }
 
-void Library::Lamp() {
-  engine::guarded(*this, place, [&] {
-    engine::set_child_active(pressed_object(), 0, !isLamp);  // the first press lights the lamp
-    isLamp = !isLamp;
-  });
-}
+void Library::Lamp() { rooms::press_light(*this, "Lamp"); }
 
 void Library::Book1() {
   engine::guarded(*this, place, [&] {
@@ -97,9 +88,6 @@ void Library::ValueChanged(glm::vec2 value) {
   });
 }
 
-void Library::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void Library::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

@@ -38,7 +38,7 @@ class Library : public engine::Behaviour {
   engine::Routine<> chk();
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool isAC = false, isLamp = false, book1 = false;
+  bool isAC = false, book1 = false;
 };
 
 }  // namespace game

@@ -38,11 +38,7 @@ void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
 
 void MailOffice::start() { start_routine("chk"); }
 
-engine::Routine<> MailOffice::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+engine::Routine<> MailOffice::chk() { return rooms::banner_pass(*this); }
 
 void MailOffice::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
 void MailOffice::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
@@ -95,25 +91,10 @@ void MailOffice::AC() {
   });
 }
 
-void MailOffice::Light() {
-  engine::guarded(*this, place, [&] {
-    const bool was = isLight;
-    isLight = !isLight;  // the first press hides the light
-    engine::set_child_active(pressed_object(), 0, was);
-  });
-}
+void MailOffice::Light() { rooms::press_light(*this, "Light"); }
 
-void MailOffice::Light1() {
-  engine::guarded(*this, place, [&] {
-    const bool was = isLight1;
-    isLight1 = !isLight1;
-    engine::set_child_active(pressed_object(), 0, was);
-  });
-}
+void MailOffice::Light1() { rooms::press_light(*this, "Light1"); }
 
-void MailOffice::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void MailOffice::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

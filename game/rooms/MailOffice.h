@@ -36,7 +36,7 @@ class MailOffice : public engine::Behaviour {
   engine::Routine<> chk();
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool isPlant = false, isAC = false, isLight = false, isLight1 = false;
+  bool isPlant = false, isAC = false;
 };
 
 }  // namespace game

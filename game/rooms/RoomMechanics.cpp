@@ -9,12 +9,16 @@
 #include "engine/core/Guard.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/core/SceneManager.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/Door.h"
+#include "game/props/Light.h"
 #include "game/props/Phone.h"
 #include "game/props/Serving.h"
 #include "game/props/Sink.h"
 #include "game/props/TapeRecorder.h"
 #include "game/props/TeaMachine.h"
+#include "game/shell/SceneSteps.h"
 
 namespace game::rooms {
 
@@ -47,6 +51,21 @@ void ring_phone(engine::Behaviour& controller) {
 
 void press_tape(engine::Behaviour& controller) {
   engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<TapeRecorder>("tap").press(pressed_object()); });
+}
+
+void press_light(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<Light>(operation).press(pressed_object()); });
+}
+
+engine::Routine<> banner_pass(engine::Behaviour& room) {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  room.start_routine("chk");
+}
+
+void to_selection() {
+  step_ad_sequence();
+  engine::SceneManager::load_scene("Selection");
 }
 
 glm::vec3 note_position(const engine::SceneObject& tape_button) {

@@ -29,6 +29,13 @@ void press_sink(engine::Behaviour& controller, const char* operation);
 void pour_tea(engine::Behaviour& controller);
 void ring_phone(engine::Behaviour& controller);
 void press_tape(engine::Behaviour& controller);
+// The light or lamp serving `operation` switches the pressed object's light.
+void press_light(engine::Behaviour& controller, const char* operation);
+
+// The scene-start loop's pass: asks the ad hub for the banner, waits 0.1 s, starts `room`'s "chk" again.
+engine::Routine<> banner_pass(engine::Behaviour& room);
+// The back button: steps the scene-change counter, then loads "Selection".
+void to_selection();
 
 // A random entry of `list`; throws when it is empty (the guarded press then logs it).
 template <class T>

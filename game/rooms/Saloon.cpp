@@ -41,11 +41,7 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
 
 void Saloon::start() { start_routine("chk"); }
 
-engine::Routine<> Saloon::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+engine::Routine<> Saloon::chk() { return rooms::banner_pass(*this); }
 
 // --- doors ---------------------------------------------------------------------------------------
 
@@ -77,21 +73,9 @@ void Saloon::Phone() { rooms::ring_phone(*this); }
 
 // --- lights, plant, frame, hair machine, vacuum --------------------------------------------------
 
-void Saloon::Light() {
-  engine::guarded(*this, place, [&] {
-    const bool was = isLight;
-    isLight = !isLight;  // the first press hides the light
-    engine::set_child_active(pressed_object(), 0, was);
-  });
-}
+void Saloon::Light() { rooms::press_light(*this, "Light"); }
 
-void Saloon::Light1() {
-  engine::guarded(*this, place, [&] {
-    const bool was = isLight1;
-    isLight1 = !isLight1;
-    engine::set_child_active(pressed_object(), 0, was);
-  });
-}
+void Saloon::Light1() { rooms::press_light(*this, "Light1"); }
 
 void Saloon::Plant() {
   engine::guarded(*this, place, [&] {
@@ -121,9 +105,6 @@ void Saloon::VacumeCleaner() {
   if (auto* sound = go.get_component<engine::AudioSource>()) sound->play();
 }
 
-void Saloon::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void Saloon::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

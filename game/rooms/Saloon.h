@@ -47,9 +47,6 @@ class Saloon : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-
-  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool isLight = false, isLight1 = false;
 };
 
 }  // namespace game
