@@ -17,16 +17,11 @@
 
 namespace game {
 
+using rooms::pick;
+using rooms::place;
 using rooms::pressed_object;
 
 namespace {
-constexpr const char* place = "UnlockThisRoom";
-
-const engine::Sprite& pick(const std::vector<engine::Sprite>& list) {
-  if (list.empty()) throw std::runtime_error("the list to pick from is empty");
-  return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
-}
-
 // Narrows a curtain to a quarter of its width, or widens it back, over `seconds`.
 void tween_curtain(engine::Ref<engine::SceneObject>& curtain, bool was_narrow, float seconds) {
   engine::SceneObject& c = *curtain;

@@ -17,12 +17,12 @@
 
 namespace game {
 
+using rooms::place;
 using rooms::pressed_object;
 
 engine::Ref<Kitchen> Kitchen::Instance;
 
 namespace {
-constexpr const char* place = "UnlockThisRoom";
 constexpr float oven_door_drop = 1.5f;  // world units the big oven's door folds down when it opens
 
 int layer_named(const char* name) {

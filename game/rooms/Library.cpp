@@ -14,11 +14,8 @@
 namespace game {
 
 using rooms::pick;
+using rooms::place;
 using rooms::pressed_object;
-
-namespace {
-constexpr const char* place = "UnlockThisRoom";
-}  // namespace
 
 void Library::reflect(engine::TypeBuilder<Library>& t) {
   t.field("frames2", &Library::frames2)

@@ -17,11 +17,8 @@
 namespace game {
 
 using rooms::pick;
+using rooms::place;
 using rooms::pressed_object;
-
-namespace {
-constexpr const char* place = "UnlockThisRoom";
-}  // namespace
 
 void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
   t.field("happy", &MailOffice::happy)

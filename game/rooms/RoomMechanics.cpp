@@ -28,33 +28,33 @@ engine::SceneObject& pressed_object() {
 }
 
 void press_door(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, "UnlockThisRoom", [&] { Door::serving(operation).toggle(pressed_object()); });
+  engine::guarded(controller, place, [&] { Door::serving(operation).toggle(pressed_object()); });
 }
 
 void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go) {
-  engine::guarded(controller, "UnlockThisRoom",
+  engine::guarded(controller, place,
                   [&] { Door::serving(operation).apply(*engine::Ref<engine::SceneObject>(go)); });
 }
 
 void press_sink(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<Sink>(operation).press(pressed_object()); });
+  engine::guarded(controller, place, [&] { props::serving<Sink>(operation).press(pressed_object()); });
 }
 
 void pour_tea(engine::Behaviour& controller) {
-  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<TeaMachine>("Coffee").pour(controller); });
+  engine::guarded(controller, place, [&] { props::serving<TeaMachine>("Coffee").pour(controller); });
 }
 
 void ring_phone(engine::Behaviour& controller) {
-  engine::guarded(controller, "UnlockThisRoom",
+  engine::guarded(controller, place,
                   [&] { props::serving<Phone>("Phone").ring(controller, pressed_object()); });
 }
 
 void press_tape(engine::Behaviour& controller) {
-  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<TapeRecorder>("tap").press(pressed_object()); });
+  engine::guarded(controller, place, [&] { props::serving<TapeRecorder>("tap").press(pressed_object()); });
 }
 
 void press_light(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, "UnlockThisRoom", [&] { props::serving<Light>(operation).press(pressed_object()); });
+  engine::guarded(controller, place, [&] { props::serving<Light>(operation).press(pressed_object()); });
 }
 
 engine::Routine<> banner_pass(engine::Behaviour& room) {

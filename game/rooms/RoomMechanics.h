@@ -13,6 +13,9 @@
 
 namespace game::rooms {
 
+// The place text of a guarded prop press.
+inline constexpr const char* place = "UnlockThisRoom";
+
 // The pressed object: the button the event system holds as its current selection.
 engine::SceneObject& pressed_object();
 

@@ -16,12 +16,8 @@
 namespace game {
 
 using rooms::pick;
+using rooms::place;
 using rooms::pressed_object;
-
-namespace {
-constexpr const char* place = "UnlockThisRoom";
-
-}  // namespace
 
 void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
   t.field("HairMachineSmoke", &Saloon::HairMachineSmoke, engine::required)
