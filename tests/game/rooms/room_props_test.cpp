@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
@@ -15,7 +16,9 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Image.h"
@@ -283,5 +286,69 @@ TEST_P(OtherProps, EachPropDoesWhatItsTapPromisesAndSounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, OtherProps, ::testing::Values("Saloon", "Dentist", "Kitchen", "MailOffice", "Library"));
+
+}  // namespace
+
+namespace {
+
+// A door written in a designer's units: its hinge side and doorway give the pivot and the place,
+// and the hinge edge and the sill stay where they are in both poses.
+TEST(DoorPlacement, TheHingeAndDoorwayGiveThePivotAndPlaceAndKeepTheHingeEdgeAndSillInBothPoses) {
+  testing_support::GameHarness h;
+  struct Case {
+    const char* hinge;
+    glm::vec2 offset, scale_change, pivot, pos;
+  };
+  const Case cases[] = {
+      {"left", {1, -0.2f}, {-0.6f, 0.2f}, {-2.19847f, -0.30105f}, {744, -357}},   // the saloon's door 1
+      {"left", {-1, 0}, {-0.6f, 0.5f}, {2.19847f, 0}, {1104, -249}},              // its bathroom door
+      {"right", {-1, -0.2f}, {0.6f, 0.2f}, {-1.19847f, -0.30105f}, {744, -357}},  // hinged on the other side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hinge);
+    const std::string text = fmt::format(
+        R"({{"id": "leaf", "transform": {{"size": [81.875, 358.75]}}, "components": [{{"type": "Image"}}, {{"type": "Door",
+        "hinge": "{}", "doorway": [924, -249], "offset": [{}, {}], "scale_change": [{}, {}]}}]}})",
+        c.hinge, c.offset.x, c.offset.y, c.scale_change.x, c.scale_change.y);
+    engine::LoadResult r = engine::SceneLoader::build_text(text, "door");
+    ASSERT_TRUE(r.ok()) << r.problems.front();
+    engine::Transform& t = r.roots[0]->transform();
+    EXPECT_NEAR(t.pivot().x, c.pivot.x, 1e-6f);
+    EXPECT_NEAR(t.pivot().y, c.pivot.y, 1e-6f);
+    EXPECT_NEAR(t.local_position().x, c.pos.x, 1e-3f);
+    EXPECT_NEAR(t.local_position().y, c.pos.y, 1e-3f);
+    // The hinge edge and the sill, in the parent's units, open and closed.
+    const auto edges = [&] {
+      const glm::vec2 s(t.local_scale()), size = t.size(), p(t.local_position());
+      const float hinge_x = std::string(c.hinge) == "left" ? p.x - t.pivot().x * size.x * s.x
+                                                           : p.x + (1 - t.pivot().x) * size.x * s.x;
+      return glm::vec2(hinge_x, p.y - t.pivot().y * size.y * s.y);
+    };
+    const glm::vec2 open = edges();
+    EXPECT_NEAR(open.x, 924, 0.01f);
+    EXPECT_NEAR(open.y, -249, 0.01f);
+    t.set_local_position(glm::vec3(glm::vec2(t.local_position()) - c.offset * 108.f, 0));
+    t.set_local_scale(glm::vec3(glm::vec2(t.local_scale()) - c.scale_change, 1));
+    const glm::vec2 closed = edges();
+    EXPECT_NEAR(closed.x, open.x, 0.01f);
+    EXPECT_NEAR(closed.y, open.y, 0.01f);
+    engine::destroy_immediate(r.roots[0]);
+  }
+}
+
+TEST(DoorPlacement, ADoorThatCannotKeepItsHingeIsRefusedWithOneLine) {
+  testing_support::GameHarness h;
+  const char* bad[] = {
+      R"({"transform": {"size": [80, 300]}, "components": [{"type": "Door", "hinge": "up"}]})",
+      R"({"transform": {"size": [80, 300]}, "components": [{"type": "Door", "hinge": "left", "offset": [1, 0]}]})",
+      R"({"transform": {"size": [0, 300]}, "components": [{"type": "Door", "hinge": "left", "offset": [1, 0], "scale_change": [-0.6, 0]}]})",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    engine::LoadResult r = engine::SceneLoader::build_text(text, "door");
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find("Door"), std::string::npos) << r.problems[0];
+  }
+}
 
 }  // namespace
