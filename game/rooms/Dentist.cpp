@@ -1,19 +1,14 @@
 #include "game/rooms/Dentist.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/Door.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
-#include "game/shell/SceneSteps.h"
 
 namespace game {
 

@@ -1,19 +1,10 @@
 #include "game/rooms/Kitchen.h"
 
-#include "engine/anim/Animation.h"
-#include "engine/anim/ParticleSystem.h"
-#include "engine/core/Children.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Project.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ovenCollider.h"
-#include "game/shell/SceneSteps.h"
 
 namespace game {
 

@@ -3,13 +3,9 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
-#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
-#include "game/shell/SceneSteps.h"
 
 namespace game {
 

@@ -1,18 +1,11 @@
 #include "game/rooms/MailOffice.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
-#include "game/shell/SceneSteps.h"
 
 namespace game {
 
