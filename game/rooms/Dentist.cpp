@@ -32,8 +32,6 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
       .field("happy", &Dentist::happy)
       .field("sad", &Dentist::sad)
       .field("curtains", &Dentist::curtains)
-      .field("frames1", &Dentist::frames1)
-      .field("frames2", &Dentist::frames2)
       .field("room", &Dentist::room);
   t.op("Door1", &Dentist::Door1).op("Door2", &Dentist::Door2).op("Door3", &Dentist::Door3).op("Door4", &Dentist::Door4);
   t.op("BathDoor23", &Dentist::BathDoor23);
@@ -122,28 +120,11 @@ void Dentist::Plant() {
   });
 }
 
-void Dentist::ChangeFrame1() {
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = pick(frames1); });
-}
+void Dentist::ChangeFrame1() { rooms::press_frame(*this, "ChangeFrame1"); }
 
-void Dentist::ChangeFrame2() {
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = pick(frames2); });
-}
+void Dentist::ChangeFrame2() { rooms::press_frame(*this, "ChangeFrame2"); }
 
-void Dentist::AC() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("AC_task", 50);  // on and off alike
-    engine::SceneObject& unit = engine::child_at(pressed_object(), 0);
-    if (isAC) {
-      unit.get<engine::Animation>().stop();
-      unit.get<engine::AudioSource>().stop();
-    } else {
-      unit.get<engine::Animation>().play();
-      unit.get<engine::AudioSource>().play();
-    }
-    isAC = !isAC;
-  });
-}
+void Dentist::AC() { rooms::press_ac(*this); }
 
 void Dentist::Bottle() {
   const bool was = isBottle;

@@ -19,7 +19,6 @@ class Dentist : public engine::Behaviour {
   engine::Ref<engine::SceneObject> curtainParent;
   engine::Sprite happy, sad;
   engine::Ref<engine::SceneObject> curtains;
-  std::vector<engine::Sprite> frames1, frames2;
   // The scrolling room the props stand in: the bathroom door's fixed poses are taken in the room
   // as it stands when the scene starts, so the door stays in its doorway when the room is scrolled.
   engine::Ref<engine::SceneObject> room;
@@ -53,7 +52,7 @@ class Dentist : public engine::Behaviour {
   engine::Routine<> chk();
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool isBottle = false, isAC = false, isCurtain = false;
+  bool isBottle = false, isCurtain = false;
   bool isPlant = false, isCurtain2 = false;
 
  private:

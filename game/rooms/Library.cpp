@@ -14,9 +14,7 @@ using rooms::place;
 using rooms::pressed_object;
 
 void Library::reflect(engine::TypeBuilder<Library>& t) {
-  t.field("frames2", &Library::frames2)
-      .field("frames3", &Library::frames3)
-      .field("libMusic", &Library::libMusic)
+  t.field("libMusic", &Library::libMusic)
       .field("DiscoMusic", &Library::DiscoMusic)
       .field("OpenBook", &Library::OpenBook)
       .field("CloseBook", &Library::CloseBook);
@@ -34,28 +32,11 @@ engine::Routine<> Library::chk() { return rooms::banner_pass(*this); }
 void Library::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
 void Library::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
-void Library::ChangeFrame2() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("music_title", 50);
-    pressed_object().get<engine::ui::Image>().sprite = pick(frames2);
-  });
-}
+void Library::ChangeFrame2() { rooms::press_frame(*this, "ChangeFrame2"); }
 
-void Library::ChangeFrame3() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("Play_Music", 50);
-    engine::child_component<engine::ui::Image>(pressed_object(), 0).sprite = pick(frames3);
-  });
-}
+void Library::ChangeFrame3() { rooms::press_frame(*this, "ChangeFrame3"); }
 
-void Library::AC() {
-  engine::guarded(*this, place, [&] {
-    auto& airflow = engine::child_component<engine::Animation>(pressed_object(), 0);
-    if (isAC) airflow.stop();
-    else airflow.play();
-    isAC = !isAC;  // flipped after the actions
-  });
-}
+void Library::AC() { rooms::press_ac(*this); }
 
 void Library::Lamp() { rooms::press_light(*this, "Lamp"); }
 

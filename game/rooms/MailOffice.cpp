@@ -15,9 +15,7 @@ using rooms::pressed_object;
 
 void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
   t.field("happy", &MailOffice::happy)
-      .field("sad", &MailOffice::sad)
-      .field("frames1", &MailOffice::frames1)
-      .field("frames3", &MailOffice::frames3);
+      .field("sad", &MailOffice::sad);
   t.op("BathDoor23", &MailOffice::BathDoor23).op("BathDoor23n", &MailOffice::BathDoor23n);
   t.op("tap", &MailOffice::tap).op("Plant", &MailOffice::Plant).op("sink", &MailOffice::sink);
   t.op("Coffee", &MailOffice::Coffee).op("ChangeFrame1", &MailOffice::ChangeFrame1);
@@ -55,31 +53,11 @@ void MailOffice::Phone() { rooms::ring_phone(*this); }
 
 // --- frames, air conditioner, lights -------------------------------------------------------------
 
-void MailOffice::ChangeFrame1() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("panda_frame", 50);
-    pressed_object().get<engine::ui::Image>().sprite = pick(frames1);
-  });
-}
+void MailOffice::ChangeFrame1() { rooms::press_frame(*this, "ChangeFrame1"); }
 
-void MailOffice::ChangeFrame3() {
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = pick(frames3); });
-}
+void MailOffice::ChangeFrame3() { rooms::press_frame(*this, "ChangeFrame3"); }
 
-void MailOffice::AC() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& air = engine::child_at(pressed_object(), 0);
-    if (isAC) {
-      air.get<engine::Animation>().stop();
-      air.get<engine::AudioSource>().stop();
-      air.get<engine::ui::Image>().set_fill_amount(0);
-    } else {
-      air.get<engine::Animation>().play();
-      air.get<engine::AudioSource>().play();
-    }
-    isAC = !isAC;  // flipped after the actions
-  });
-}
+void MailOffice::AC() { rooms::press_ac(*this); }
 
 void MailOffice::Light() { rooms::press_light(*this, "Light"); }
 

@@ -14,7 +14,6 @@ namespace game {
 class MailOffice : public engine::Behaviour {
  public:
   engine::Sprite happy, sad;
-  std::vector<engine::Sprite> frames1, frames3;
 
   static void reflect(engine::TypeBuilder<MailOffice>& t);
   void start() override;
@@ -36,7 +35,7 @@ class MailOffice : public engine::Behaviour {
   engine::Routine<> chk();
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool isPlant = false, isAC = false;
+  bool isPlant = false;
 };
 
 }  // namespace game

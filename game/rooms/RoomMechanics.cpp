@@ -11,9 +11,11 @@
 #include "engine/ui/Image.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AssignAdIds_Kiv.h"
+#include "game/props/AirConditioner.h"
 #include "game/props/Door.h"
 #include "game/props/Light.h"
 #include "game/props/Phone.h"
+#include "game/props/PictureFrame.h"
 #include "game/props/Serving.h"
 #include "game/props/Sink.h"
 #include "game/props/TapeRecorder.h"
@@ -55,6 +57,14 @@ void press_tape(engine::Behaviour& controller) {
 
 void press_light(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place, [&] { props::serving<Light>(operation).press(pressed_object()); });
+}
+
+void press_frame(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<PictureFrame>(operation).press(pressed_object()); });
+}
+
+void press_ac(engine::Behaviour& controller) {
+  engine::guarded(controller, place, [&] { props::serving<AirConditioner>("AC").press(pressed_object()); });
 }
 
 engine::Routine<> banner_pass(engine::Behaviour& room) {

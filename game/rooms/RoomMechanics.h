@@ -32,6 +32,10 @@ void press_sink(engine::Behaviour& controller, const char* operation);
 void pour_tea(engine::Behaviour& controller);
 void ring_phone(engine::Behaviour& controller);
 void press_tape(engine::Behaviour& controller);
+// The picture frame serving `operation` shows another picture on the pressed object.
+void press_frame(engine::Behaviour& controller, const char* operation);
+// The air conditioner switches the pressed object's airflow.
+void press_ac(engine::Behaviour& controller);
 // The light or lamp serving `operation` switches the pressed object's light.
 void press_light(engine::Behaviour& controller, const char* operation);
 

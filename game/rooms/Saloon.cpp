@@ -15,7 +15,6 @@ using rooms::pressed_object;
 void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
   t.field("HairMachineSmoke", &Saloon::HairMachineSmoke, engine::required)
       .field("dust", &Saloon::dust, engine::required)
-      .field("frames1", &Saloon::frames1)
       .field("plants", &Saloon::plants);
   t.op("Door1", &Saloon::Door1).op("Door2", &Saloon::Door2).op("Door3", &Saloon::Door3).op("Door4", &Saloon::Door4);
   t.op("BathDoor23", &Saloon::BathDoor23);
@@ -74,9 +73,7 @@ void Saloon::Plant() {
   });
 }
 
-void Saloon::ChangeFrame1() {
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = pick(frames1); });
-}
+void Saloon::ChangeFrame1() { rooms::press_frame(*this, "ChangeFrame1"); }
 
 void Saloon::HairMachine() {
   engine::guarded(*this, place, [&] {

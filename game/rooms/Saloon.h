@@ -17,7 +17,6 @@ class Saloon : public engine::Behaviour {
  public:
   engine::Ref<engine::ParticleSystem> HairMachineSmoke;
   engine::Ref<engine::SceneObject> dust;
-  std::vector<engine::Sprite> frames1;
   std::vector<engine::Sprite> plants;
 
   static void reflect(engine::TypeBuilder<Saloon>& t);

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/ads/ads_sequence.h"
+#include "game/props/PictureFrame.h"
 #include "game/props/TapeRecorder.h"
 #include "game/props/TeaMachine.h"
 #include "game/rooms/Saloon.h"
@@ -138,7 +139,7 @@ TEST_F(SaloonRoom, LightsPhonePlantFrameAndGuardedFailures) {
   h.advance(1.05);
   EXPECT_FALSE(receiver.is_playing());  // stopped 2 s after the first press
 
-  saloon().frames1.clear();
+  h.find("ChangeFrame1")->get<game::PictureFrame>().pictures.clear();
   const std::string before = sprite_of("ChangeFrame1");
   std::vector<std::pair<std::string, std::string>> reports;
   engine::set_exception_report_hook([&](const std::string& m, const std::string& p) { reports.emplace_back(m, p); });
