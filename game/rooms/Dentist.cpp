@@ -6,6 +6,7 @@
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/Door.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
@@ -50,7 +51,12 @@ void Dentist::start() {
   start_routine("chk");
 }
 
-engine::Routine<> Dentist::chk() { return rooms::banner_pass(*this); }
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
+engine::Routine<> Dentist::chk() {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  start_routine("chk");
+}
 
 glm::vec3 Dentist::room_shift() const {
   const engine::SceneObject* r = room.get();

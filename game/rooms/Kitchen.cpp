@@ -3,6 +3,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Project.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -43,7 +44,12 @@ void Kitchen::start() {
   start_routine("chk");
 }
 
-engine::Routine<> Kitchen::chk() { return rooms::banner_pass(*this); }
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
+engine::Routine<> Kitchen::chk() {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  start_routine("chk");
+}
 
 // --- doors and the small oven --------------------------------------------------------------------
 

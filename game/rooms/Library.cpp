@@ -4,6 +4,7 @@
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
 
@@ -27,7 +28,12 @@ void Library::reflect(engine::TypeBuilder<Library>& t) {
 
 void Library::start() { start_routine("chk"); }
 
-engine::Routine<> Library::chk() { return rooms::banner_pass(*this); }
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
+engine::Routine<> Library::chk() {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  start_routine("chk");
+}
 
 void Library::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
 void Library::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
 
@@ -26,7 +27,12 @@ void MailOffice::reflect(engine::TypeBuilder<MailOffice>& t) {
 
 void MailOffice::start() { start_routine("chk"); }
 
-engine::Routine<> MailOffice::chk() { return rooms::banner_pass(*this); }
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
+engine::Routine<> MailOffice::chk() {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  start_routine("chk");
+}
 
 void MailOffice::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
 void MailOffice::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }

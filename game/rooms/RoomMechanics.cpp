@@ -10,7 +10,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/core/SceneManager.h"
-#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/AirConditioner.h"
 #include "game/props/Door.h"
 #include "game/props/Light.h"
@@ -65,12 +64,6 @@ void press_frame(engine::Behaviour& controller, const char* operation) {
 
 void press_ac(engine::Behaviour& controller) {
   engine::guarded(controller, place, [&] { props::serving<AirConditioner>("AC").press(pressed_object()); });
-}
-
-engine::Routine<> banner_pass(engine::Behaviour& room) {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  room.start_routine("chk");
 }
 
 void to_selection() {

@@ -39,8 +39,6 @@ void press_ac(engine::Behaviour& controller);
 // The light or lamp serving `operation` switches the pressed object's light.
 void press_light(engine::Behaviour& controller, const char* operation);
 
-// The scene-start loop's pass: asks the ad hub for the banner, waits 0.1 s, starts `room`'s "chk" again.
-engine::Routine<> banner_pass(engine::Behaviour& room);
 // The back button: steps the scene-change counter, then loads "Selection".
 void to_selection();
 

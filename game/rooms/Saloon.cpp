@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Guard.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
 
@@ -29,7 +30,12 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
 
 void Saloon::start() { start_routine("chk"); }
 
-engine::Routine<> Saloon::chk() { return rooms::banner_pass(*this); }
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
+engine::Routine<> Saloon::chk() {
+  AssignAdIds_Kiv::instance->ShowBanner();
+  co_await engine::seconds(0.1);
+  start_routine("chk");
+}
 
 // --- doors ---------------------------------------------------------------------------------------
 
