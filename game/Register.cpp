@@ -4,6 +4,7 @@
 #include "game/crosspromo/Register.h"
 #include "game/interaction/Register.h"
 #include "game/panel/Register.h"
+#include "game/props/Register.h"
 #include "game/rewards/Register.h"
 #include "game/rooms/Register.h"
 #include "game/sharing/Register.h"
@@ -17,6 +18,7 @@ void register_all() {
   panel::register_types();
   interaction::register_types();
   rewards::register_types();
+  props::register_types();
   rooms::register_types();
   crosspromo::register_types();
   sharing::register_types();

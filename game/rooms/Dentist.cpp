@@ -1,32 +1,23 @@
 #include "game/rooms/Dentist.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "game/ads/AssignAdIds_Kiv.h"
+#include "game/props/Door.h"
 #include "game/rewards/AchievementUpdater.h"
-#include "game/rooms/AnimatedSink.h"
 #include "game/rooms/RoomMechanics.h"
-#include "game/shell/SceneSteps.h"
 
 namespace game {
 
+using rooms::pick;
+using rooms::place;
 using rooms::pressed_object;
 
 namespace {
-constexpr const char* place = "UnlockThisRoom";
-
-const engine::Sprite& pick(const std::vector<engine::Sprite>& list) {
-  if (list.empty()) throw std::runtime_error("the list to pick from is empty");
-  return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
-}
-
 // Narrows a curtain to a quarter of its width, or widens it back, over `seconds`.
 void tween_curtain(engine::Ref<engine::SceneObject>& curtain, bool was_narrow, float seconds) {
   engine::SceneObject& c = *curtain;
@@ -36,29 +27,12 @@ void tween_curtain(engine::Ref<engine::SceneObject>& curtain, bool was_narrow, f
 }  // namespace
 
 void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
-  t.field("Tea", &Dentist::Tea)
-      .field("Cup", &Dentist::Cup)
-      .field("FillCup", &Dentist::FillCup)
-      .field("EmptyCup", &Dentist::EmptyCup)
-      .field("StandLampParent", &Dentist::StandLampParent)
-      .field("BottleFill", &Dentist::BottleFill)
+  t.field("BottleFill", &Dentist::BottleFill)
       .field("BottleEmpty", &Dentist::BottleEmpty)
-      .field("bathOpen23", &Dentist::bathOpen23)
-      .field("bathClose23", &Dentist::bathClose23)
       .field("curtainParent", &Dentist::curtainParent)
       .field("happy", &Dentist::happy)
       .field("sad", &Dentist::sad)
       .field("curtains", &Dentist::curtains)
-      .field("frames1", &Dentist::frames1)
-      .field("frames2", &Dentist::frames2)
-      .field("Door1Col", &Dentist::Door1Col)
-      .field("Door2Col", &Dentist::Door2Col)
-      .field("Door3Col", &Dentist::Door3Col)
-      .field("Door4Col", &Dentist::Door4Col)
-      .field("door1Open", &Dentist::door1Open)
-      .field("door1Close", &Dentist::door1Close)
-      .field("door3Open", &Dentist::door3Open)
-      .field("door3Close", &Dentist::door3Close)
       .field("room", &Dentist::room);
   t.op("Door1", &Dentist::Door1).op("Door2", &Dentist::Door2).op("Door3", &Dentist::Door3).op("Door4", &Dentist::Door4);
   t.op("BathDoor23", &Dentist::BathDoor23);
@@ -69,7 +43,7 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
   t.op("ChangeFrame1", &Dentist::ChangeFrame1).op("ChangeFrame2", &Dentist::ChangeFrame2);
   t.op("AC", &Dentist::AC).op("Bottle", &Dentist::Bottle);
   t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2).op("ToSelection", &Dentist::ToSelection);
-  t.routine("chk", &Dentist::chk).routine("TeaComplete", &Dentist::TeaComplete);
+  t.routine("chk", &Dentist::chk);
 }
 
 void Dentist::start() {
@@ -77,6 +51,7 @@ void Dentist::start() {
   start_routine("chk");
 }
 
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
 engine::Routine<> Dentist::chk() {
   AssignAdIds_Kiv::instance->ShowBanner();
   co_await engine::seconds(0.1);
@@ -90,131 +65,57 @@ glm::vec3 Dentist::room_shift() const {
 
 // --- doors ---------------------------------------------------------------------------------------
 
-void Dentist::Door1() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door1, {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door2() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door2, {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door3() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door3, {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}});
-  });
-}
-void Dentist::Door4() {
-  engine::guarded(*this, place, [&] {
-    rooms::toggle_door(pressed_object(), door5, {"door4", door3Open, door3Close, {Door4Col.get()}, {-0.8f, -0.1f}, {-0.6f, 0.2f}});
-  });
-}
+// Each door operation forwards to the door prop that serves it.
+void Dentist::Door1() { rooms::press_door(*this, "Door1"); }
+void Dentist::Door2() { rooms::press_door(*this, "Door2"); }
+void Dentist::Door3() { rooms::press_door(*this, "Door3"); }
+void Dentist::Door4() { rooms::press_door(*this, "Door4"); }
 
-// The one door with fixed poses and no stored key.
+// The one door with fixed poses and no stored key; its prop holds its state and looks.
 void Dentist::BathDoor23() {
-  const bool was_closed = bathdoor23;
-  bathdoor23 = !bathdoor23;
+  Door* door = nullptr;
+  bool was_closed = false;
   engine::guarded(*this, place, [&] {
-    engine::SceneObject& door = pressed_object();
-    auto& image = door.get<engine::ui::Image>();
-    engine::Transform& t = door.transform();
+    door = &Door::serving("BathDoor23");
+    was_closed = door->closed;
+    door->closed = !door->closed;
+  });
+  if (!door) return;
+  engine::guarded(*this, place, [&] {
+    engine::SceneObject& leaf = pressed_object();
+    auto& image = leaf.get<engine::ui::Image>();
+    engine::Transform& t = leaf.transform();
     if (was_closed) {
       engine::log::info("chk2");
-      image.sprite = bathOpen23;
+      image.sprite = door->open;
       t.set_position(glm::vec3(4.f, 1.7f, 0.f) + room_shift());
       t.set_local_scale({0.5f, 1.f, 0.f});
     } else {
       engine::log::info("chk1");
-      image.sprite = bathClose23;
+      image.sprite = door->close;
       t.set_position(glm::vec3(7.35f, 1.7f, 0.f) + room_shift());
       t.set_local_scale({1.f, 1.f, 0.f});
     }
   });
 }
 
-void Dentist::Door1n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door1, {"door1", door1Open, door1Close, {Door1Col.get()}, {1, -0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door2n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door2, {"door2", door1Open, door1Close, {Door2Col.get()}, {-1, 0.2f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::Door3n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door3, {"door3", door3Open, door3Close, {Door3Col.get()}, {0.8f, 0.1f}, {-0.6f, 0.3f}});
-  });
-}
-void Dentist::Door4n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), door5, {"door4", door3Open, door3Close, {Door4Col.get()}, {-0.8f, -0.1f}, {-0.6f, 0.2f}});
-  });
-}
-void Dentist::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] {
-    rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, {"", bathOpen23, bathClose23, {}, {-1.2f, 0}, {-1.4f, 0}});
-  });
-}
+void Dentist::Door1n(engine::SceneObject* go) { rooms::apply_door(*this, "Door1", go); }
+void Dentist::Door2n(engine::SceneObject* go) { rooms::apply_door(*this, "Door2", go); }
+void Dentist::Door3n(engine::SceneObject* go) { rooms::apply_door(*this, "Door3", go); }
+void Dentist::Door4n(engine::SceneObject* go) { rooms::apply_door(*this, "Door4", go); }
+void Dentist::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
 // --- water, tea, phone ---------------------------------------------------------------------------
 
-void Dentist::sink() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    rooms::run_animated_sink_water(go, !isSink);
-    if (!isSink) start_routine(sinkTimer(&go), "sinkTimer");
-    isSink = !isSink;
-  });
-}
+void Dentist::sink() { rooms::press_sink(*this, "sink"); }
 
-engine::Routine<> Dentist::sinkTimer(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> sink_object = go;
-  co_await engine::seconds(1);
-  engine::child_component<engine::ParticleSystem>(*sink_object, 0).stop();
-}
+void Dentist::Coffee() { rooms::pour_tea(*this); }
 
-void Dentist::Coffee() {
-  engine::guarded(*this, place, [&] {
-    Tea->set_active(true);
-    Cup->sprite = EmptyCup;
-    Tea->get<engine::Animation>().play();
-    start_routine(TeaComplete(), "TeaComplete");
-  });
-}
-
-engine::Routine<> Dentist::TeaComplete() {
-  co_await engine::seconds(3);
-  Cup->sprite = FillCup;
-  Tea->set_active(false);
-}
-
-void Dentist::Phone() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("phone", 50);
-    engine::SceneObject& go = pressed_object();
-    engine::child_component<engine::Animation>(go, 0).play();
-    start_routine(StopReceiver(&go), "StopReceiver");
-  });
-}
-
-engine::Routine<> Dentist::StopReceiver(engine::SceneObject* go) {
-  engine::Ref<engine::SceneObject> phone = go;
-  co_await engine::seconds(2);
-  engine::child_component<engine::Animation>(*phone, 0).stop();
-}
+void Dentist::Phone() { rooms::ring_phone(*this); }
 
 // --- lamp, plant, frames, air conditioner, bottle, curtains --------------------------------------
 
-void Dentist::StandLamp() {
-  engine::guarded(*this, place, [&] {
-    engine::set_child_active(pressed_object(), 0, !standLight);  // the first press lights the lamp
-    StandLampParent->get<engine::Animation>().play();
-    standLight = !standLight;
-  });
-}
+void Dentist::StandLamp() { rooms::press_light(*this, "StandLamp"); }
 
 void Dentist::Plant() {
   isPlant = !isPlant;  // flipped before the actions: a failure below leaves it flipped
@@ -225,28 +126,11 @@ void Dentist::Plant() {
   });
 }
 
-void Dentist::ChangeFrame1() {
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = pick(frames1); });
-}
+void Dentist::ChangeFrame1() { rooms::press_frame(*this, "ChangeFrame1"); }
 
-void Dentist::ChangeFrame2() {
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = pick(frames2); });
-}
+void Dentist::ChangeFrame2() { rooms::press_frame(*this, "ChangeFrame2"); }
 
-void Dentist::AC() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("AC_task", 50);  // on and off alike
-    engine::SceneObject& unit = engine::child_at(pressed_object(), 0);
-    if (isAC) {
-      unit.get<engine::Animation>().stop();
-      unit.get<engine::AudioSource>().stop();
-    } else {
-      unit.get<engine::Animation>().play();
-      unit.get<engine::AudioSource>().play();
-    }
-    isAC = !isAC;
-  });
-}
+void Dentist::AC() { rooms::press_ac(*this); }
 
 void Dentist::Bottle() {
   const bool was = isBottle;
@@ -266,9 +150,6 @@ void Dentist::Curtain2() {
   engine::guarded(*this, place, [&] { tween_curtain(curtains, was, 0.5f); });
 }
 
-void Dentist::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void Dentist::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

@@ -15,19 +15,10 @@ namespace game {
 
 class Dentist : public engine::Behaviour {
  public:
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
-  engine::Ref<engine::SceneObject> StandLampParent;
   engine::Sprite BottleFill, BottleEmpty;
-  engine::Sprite bathOpen23, bathClose23;
   engine::Ref<engine::SceneObject> curtainParent;
   engine::Sprite happy, sad;
   engine::Ref<engine::SceneObject> curtains;
-  std::vector<engine::Sprite> frames1, frames2;
-  engine::Ref<engine::SceneObject> Door1Col, Door2Col, Door3Col, Door4Col;
-  engine::Sprite door1Open, door1Close;
-  engine::Sprite door3Open, door3Close;
   // The scrolling room the props stand in: the bathroom door's fixed poses are taken in the room
   // as it stands when the scene starts, so the door stays in its doorway when the room is scrolled.
   engine::Ref<engine::SceneObject> room;
@@ -59,14 +50,10 @@ class Dentist : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-  engine::Routine<> StopReceiver(engine::SceneObject* go);
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool standLight = false, isBottle = false, bathdoor23 = false, isAC = false, isCurtain = false;
-  bool isPlant = false, isSink = false, isCurtain2 = false;
-  bool door1 = false, door2 = false, door3 = false, door5 = false;
+  bool isBottle = false, isCurtain = false;
+  bool isPlant = false, isCurtain2 = false;
 
  private:
   glm::vec3 room_start_{0.f};

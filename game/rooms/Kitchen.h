@@ -17,20 +17,6 @@ class Kitchen : public engine::Behaviour {
   // The live kitchen; empty outside the kitchen scene.
   static engine::Ref<Kitchen> instance() { return Instance; }
 
-  std::vector<engine::Ref<engine::SceneObject>> musicNotes;
-  engine::Ref<engine::SceneObject> TapBtn;
-  engine::Sprite bathOpen23, bathClose23;
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
-  engine::Sprite door1Open, door1Close;
-  engine::Ref<engine::SceneObject> Door1Col, Door1Col1;
-  engine::Sprite door2Open, door2Close;
-  engine::Ref<engine::SceneObject> Door2Col;
-  engine::Sprite door3Open, door3Close;
-  engine::Ref<engine::SceneObject> Door3Col;
-  engine::Sprite OvenOpen, OvenClose;
-  engine::Ref<engine::SceneObject> OvenCollider;
   engine::Sprite ovenClose, ovenOpen;
   bool ovenopen = false;  // from the scene: whether the big oven starts open
   engine::Ref<engine::SceneObject> ovenParticles;
@@ -39,7 +25,6 @@ class Kitchen : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<Kitchen>& t);
   static void reset_class_state() { Instance = {}; }
   void start() override;
-  void update() override;
 
   void Door1();
   void Door2();
@@ -58,18 +43,9 @@ class Kitchen : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> TapRecorder();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-
-  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool radio = false, bathdoor23 = false, door1 = false, door2 = false, door3 = false, isOven = false;
-  bool isSink = false;
-  engine::Ref<engine::SceneObject> temp;
 
  private:
   static engine::Ref<Kitchen> Instance;
-  engine::RoutineId cr = 0;
 };
 
 }  // namespace game

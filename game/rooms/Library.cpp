@@ -3,33 +3,19 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Children.h"
 #include "engine/core/Guard.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
-#include "game/shell/SceneSteps.h"
 
 namespace game {
 
 using rooms::pick;
+using rooms::place;
 using rooms::pressed_object;
 
-namespace {
-constexpr const char* place = "UnlockThisRoom";
-
-rooms::DoorRow bath_row(const Library& l) {
-  return {"BathDoor09n", l.bathOpen23, l.bathClose23, {}, {-0.9f, 0}, {-1.4f, 0.3f}};
-}
-}  // namespace
-
 void Library::reflect(engine::TypeBuilder<Library>& t) {
-  t.field("frames2", &Library::frames2)
-      .field("frames3", &Library::frames3)
-      .field("bathOpen23", &Library::bathOpen23)
-      .field("bathClose23", &Library::bathClose23)
-      .field("libMusic", &Library::libMusic)
+  t.field("libMusic", &Library::libMusic)
       .field("DiscoMusic", &Library::DiscoMusic)
       .field("OpenBook", &Library::OpenBook)
       .field("CloseBook", &Library::CloseBook);
@@ -42,49 +28,23 @@ void Library::reflect(engine::TypeBuilder<Library>& t) {
 
 void Library::start() { start_routine("chk"); }
 
+// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
 engine::Routine<> Library::chk() {
   AssignAdIds_Kiv::instance->ShowBanner();
   co_await engine::seconds(0.1);
   start_routine("chk");
 }
 
-void Library::BathDoor23() {
-  engine::guarded(*this, place, [&] { rooms::toggle_door(pressed_object(), bathdoor23, bath_row(*this)); });
-}
+void Library::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
+void Library::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
 
-void Library::BathDoor23n(engine::SceneObject* go) {
-  engine::guarded(*this, place, [&] { rooms::apply_door(*engine::Ref<engine::SceneObject>(go), bathdoor23, bath_row(*this)); });
-}
+void Library::ChangeFrame2() { rooms::press_frame(*this, "ChangeFrame2"); }
 
-void Library::ChangeFrame2() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("music_title", 50);
-    pressed_object().get<engine::ui::Image>().sprite = pick(frames2);
-  });
-}
+void Library::ChangeFrame3() { rooms::press_frame(*this, "ChangeFrame3"); }
 
-void Library::ChangeFrame3() {
-  engine::guarded(*this, place, [&] {
-    AchievementUpdater::Instance->Add("Play_Music", 50);
-    engine::child_component<engine::ui::Image>(pressed_object(), 0).sprite = pick(frames3);
-  });
-}
+void Library::AC() { rooms::press_ac(*this); }
 
-void Library::AC() {
-  engine::guarded(*this, place, [&] {
-    auto& airflow = engine::child_component<engine::Animation>(pressed_object(), 0);
-    if (isAC) airflow.stop();
-    else airflow.play();
-    isAC = !isAC;  // flipped after the actions
-  });
-}
-
-void Library::Lamp() {
-  engine::guarded(*this, place, [&] {
-    engine::set_child_active(pressed_object(), 0, !isLamp);  // the first press lights the lamp
-    isLamp = !isLamp;
-  });
-}
+void Library::Lamp() { rooms::press_light(*this, "Lamp"); }
 
 void Library::Book1() {
   engine::guarded(*this, place, [&] {
@@ -108,9 +68,6 @@ void Library::ValueChanged(glm::vec2 value) {
   });
 }
 
-void Library::ToSelection() {
-  step_ad_sequence();
-  engine::SceneManager::load_scene("Selection");
-}
+void Library::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

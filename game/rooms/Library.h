@@ -16,8 +16,6 @@ namespace game {
 
 class Library : public engine::Behaviour {
  public:
-  std::vector<engine::Sprite> frames2, frames3;
-  engine::Sprite bathOpen23, bathClose23;
   engine::Ref<engine::AudioSource> libMusic;
   engine::Ref<engine::AudioSource> DiscoMusic;
   engine::Sprite OpenBook, CloseBook;
@@ -39,7 +37,7 @@ class Library : public engine::Behaviour {
   engine::Routine<> chk();
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool bathdoor23 = false, isAC = false, isLamp = false, book1 = false;
+  bool book1 = false;
 };
 
 }  // namespace game

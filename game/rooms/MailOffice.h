@@ -13,18 +13,10 @@ namespace game {
 
 class MailOffice : public engine::Behaviour {
  public:
-  std::vector<engine::Ref<engine::SceneObject>> musicNotes;
-  engine::Ref<engine::SceneObject> TapBtn;
   engine::Sprite happy, sad;
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
-  std::vector<engine::Sprite> frames1, frames3;
-  engine::Sprite bathOpen23, bathClose23;
 
   static void reflect(engine::TypeBuilder<MailOffice>& t);
   void start() override;
-  void update() override;
 
   void BathDoor23();
   void BathDoor23n(engine::SceneObject* go);
@@ -41,18 +33,9 @@ class MailOffice : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> TapRecorder();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-  engine::Routine<> StopReceiver(engine::SceneObject* go);
 
   // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool radio = false;
-  bool isPlant = false, isSink = false, isAC = false, bathdoor23 = false, isLight = false, isLight1 = false;
-  engine::Ref<engine::SceneObject> temp;
-
- private:
-  engine::RoutineId cr = 0;
+  bool isPlant = false;
 };
 
 }  // namespace game

@@ -6,10 +6,20 @@
 #include "engine/core/Children.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/store/Settings.h"
+#include "engine/core/Guard.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/core/SceneManager.h"
+#include "game/props/AirConditioner.h"
+#include "game/props/Door.h"
+#include "game/props/Light.h"
+#include "game/props/Phone.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/Serving.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
+#include "game/shell/SceneSteps.h"
 
 namespace game::rooms {
 
@@ -18,52 +28,47 @@ engine::SceneObject& pressed_object() {
   return *pressed;
 }
 
-namespace {
-
-void set_colliders_trigger(const DoorRow& row, bool trigger) {
-  for (engine::SceneObject* c : row.colliders) {
-    engine::Ref<engine::SceneObject> ref(c);
-    ref->get<engine::BoxCollider2D>().set_trigger(trigger);
-  }
+void press_door(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { Door::serving(operation).toggle(pressed_object()); });
 }
 
-void shift(engine::SceneObject& door, glm::vec2 offset, glm::vec2 scale_change, float sign) {
-  engine::Transform& t = door.transform();
-  glm::vec3 p = t.position();
-  t.set_position({p.x + sign * offset.x, p.y + sign * offset.y, p.z});
-  glm::vec3 s = t.local_scale();
-  t.set_local_scale({s.x + sign * scale_change.x, s.y + sign * scale_change.y, s.z});
+void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go) {
+  engine::guarded(controller, place,
+                  [&] { Door::serving(operation).apply(*engine::Ref<engine::SceneObject>(go)); });
 }
 
-}  // namespace
-
-void toggle_door(engine::SceneObject& door, bool& closed, const DoorRow& row) {
-  const bool was_closed = closed;
-  closed = !closed;  // flipped first: a failure below leaves it flipped
-  auto& image = door.get<engine::ui::Image>();
-  if (was_closed) {
-    if (*row.key) engine::Settings::set_int(row.key, 1);
-    image.sprite = row.open_sprite;
-    set_colliders_trigger(row, false);
-    shift(door, row.offset, row.scale_change, +1.f);
-  } else {
-    if (*row.key) engine::Settings::set_int(row.key, 0);
-    image.sprite = row.close_sprite;
-    set_colliders_trigger(row, true);
-    shift(door, row.offset, row.scale_change, -1.f);
-  }
+void press_sink(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<Sink>(operation).press(pressed_object()); });
 }
 
-void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row) {
-  auto& image = go.get<engine::ui::Image>();
-  if (closed) {
-    image.sprite = row.close_sprite;
-    set_colliders_trigger(row, true);
-  } else {
-    image.sprite = row.open_sprite;
-    set_colliders_trigger(row, false);
-    shift(go, row.offset, row.scale_change, +1.f);
-  }
+void pour_tea(engine::Behaviour& controller) {
+  engine::guarded(controller, place, [&] { props::serving<TeaMachine>("Coffee").pour(controller); });
+}
+
+void ring_phone(engine::Behaviour& controller) {
+  engine::guarded(controller, place,
+                  [&] { props::serving<Phone>("Phone").ring(controller, pressed_object()); });
+}
+
+void press_tape(engine::Behaviour& controller) {
+  engine::guarded(controller, place, [&] { props::serving<TapeRecorder>("tap").press(pressed_object()); });
+}
+
+void press_light(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<Light>(operation).press(pressed_object()); });
+}
+
+void press_frame(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<PictureFrame>(operation).press(pressed_object()); });
+}
+
+void press_ac(engine::Behaviour& controller) {
+  engine::guarded(controller, place, [&] { props::serving<AirConditioner>("AC").press(pressed_object()); });
+}
+
+void to_selection() {
+  step_ad_sequence();
+  engine::SceneManager::load_scene("Selection");
 }
 
 glm::vec3 note_position(const engine::SceneObject& tape_button) {
@@ -79,25 +84,6 @@ engine::SceneObject* spawn_music_note(const engine::SceneObject& note_template, 
   note->transform().set_local_scale({0.5f, 0.5f, 1.f});
   engine::destroy(note, 0.5f);
   return note;
-}
-
-void stop_ringing(engine::SceneObject& phone) {
-  engine::SceneObject& receiver = engine::child_at(phone, 0);
-  receiver.get<engine::Animation>().stop();
-  receiver.transform().set_local_euler_angles({0.f, 0.f, 0.f});
-}
-
-void run_sink_water(engine::SceneObject& sink, bool start) {
-  engine::SceneObject& water = engine::child_at(sink, 0);
-  auto& particles = water.get<engine::ParticleSystem>();
-  auto& sound = water.get<engine::AudioSource>();
-  if (start) {
-    particles.play();
-    sound.play();
-  } else {
-    particles.stop();
-    sound.stop();
-  }
 }
 
 }  // namespace game::rooms

@@ -1,37 +1,46 @@
 #pragma once
 // The press mechanics that every room controller repeats with its own fields and numbers: door
-// toggles and door apply operations, the tape recorder's notes, sinks. Each controller calls these
-// with its own row of values; the controllers share no base class.
+// operations (forwarded to the room's door props), the tape recorder's notes, sinks. The
+// controllers share no base class.
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Registry.h"
 
 namespace game::rooms {
 
-// One door-like prop: its stored key (empty: none), looks, colliders and open offsets.
-struct DoorRow {
-  const char* key;
-  const engine::Sprite& open_sprite;
-  const engine::Sprite& close_sprite;
-  std::vector<engine::SceneObject*> colliders;  // solid while open, triggers while closed
-  glm::vec2 offset;        // added to the world position when the door opens
-  glm::vec2 scale_change;  // added to the local scale when the door opens
-};
+// The place text of a guarded prop press.
+inline constexpr const char* place = "UnlockThisRoom";
 
 // The pressed object: the button the event system holds as its current selection.
 engine::SceneObject& pressed_object();
 
-// Flips `closed` and moves `door` into its new pose (first press closes it).
-void toggle_door(engine::SceneObject& door, bool& closed, const DoorRow& row);
-// Brings `go` to the pose its flag describes without flipping it; on an open door it shifts once more.
-void apply_door(engine::SceneObject& go, bool closed, const DoorRow& row);
+// A door toggle of `controller`: the door prop serving `operation` moves the pressed object.
+// Guarded: a failure is logged with the controller as context and the press ends.
+void press_door(engine::Behaviour& controller, const char* operation);
+// A door apply operation: the prop serving `operation` brings `go` to the pose its state describes.
+void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go);
+
+// The other shared props, each forwarded the same way (guarded, with the controller as context):
+// the sink serving `operation` runs the pressed object's water; the tea machine pours; the phone
+// rings the pressed object; the tape recorder switches, its notes under the pressed object.
+void press_sink(engine::Behaviour& controller, const char* operation);
+void pour_tea(engine::Behaviour& controller);
+void ring_phone(engine::Behaviour& controller);
+void press_tape(engine::Behaviour& controller);
+// The picture frame serving `operation` shows another picture on the pressed object.
+void press_frame(engine::Behaviour& controller, const char* operation);
+// The air conditioner switches the pressed object's airflow.
+void press_ac(engine::Behaviour& controller);
+// The light or lamp serving `operation` switches the pressed object's light.
+void press_light(engine::Behaviour& controller, const char* operation);
+
+// The back button: steps the scene-change counter, then loads "Selection".
+void to_selection();
 
 // A random entry of `list`; throws when it is empty (the guarded press then logs it).
 template <class T>
@@ -46,12 +55,5 @@ glm::vec3 note_position(const engine::SceneObject& tape_button);
 // `recorder` at half scale, destroyed after 0.5 s. Returns the copy.
 engine::SceneObject* spawn_music_note(const engine::SceneObject& note_template, const engine::SceneObject& tape_button,
                                       engine::SceneObject* recorder);
-
-// Stops the ringing animation of the phone's child 0 (its receiver) and rests the receiver in its
-// placed, upright pose: a clip stopped mid-shake would leave it tilted.
-void stop_ringing(engine::SceneObject& phone);
-
-// Starts (particles and sound of child 0) or stops the water of a sink with sound.
-void run_sink_water(engine::SceneObject& sink, bool start);
 
 }  // namespace game::rooms

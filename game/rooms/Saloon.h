@@ -1,5 +1,5 @@
 #pragma once
-// The hair saloon's room controller: doors, tape recorder, sinks, tea, phone, lights, plant and
+// The hair saloon's room controller: doors (forwarded to its door props), tape recorder, sinks, tea, phone, lights, plant and
 // frame, plus the saloon's own hair machine and vacuum cleaner.
 
 #include <vector>
@@ -15,23 +15,12 @@ namespace game {
 
 class Saloon : public engine::Behaviour {
  public:
-  std::vector<engine::Ref<engine::SceneObject>> musicNotes;
-  engine::Ref<engine::SceneObject> TapBtn;
-  engine::Sprite bathOpen23, bathClose23;
   engine::Ref<engine::ParticleSystem> HairMachineSmoke;
-  engine::Ref<engine::SceneObject> Tea;
-  engine::Ref<engine::ui::Image> Cup;
-  engine::Sprite FillCup, EmptyCup;
   engine::Ref<engine::SceneObject> dust;
-  std::vector<engine::Sprite> frames1;
   std::vector<engine::Sprite> plants;
-  engine::Sprite door1Open, door1Close;
-  engine::Ref<engine::SceneObject> Door1Col, Door2Col, Door3Col;
-  engine::Sprite door3Open, door3Close;
 
   static void reflect(engine::TypeBuilder<Saloon>& t);
   void start() override;
-  void update() override;
 
   void Door1();
   void Door2();
@@ -57,25 +46,6 @@ class Saloon : public engine::Behaviour {
   void ToSelection();
 
   engine::Routine<> chk();
-  engine::Routine<> TapRecorder();
-  engine::Routine<> sinkTimer(engine::SceneObject* go);
-  engine::Routine<> TeaComplete();
-  engine::Routine<> StopReceiver(engine::SceneObject* go);
-
-  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool radio = false;
-  bool bathdoor23 = false, isSink2 = false, isSink = false, isLight = false, isLight1 = false;
-  bool door1 = false, door2 = false, door3 = false, door5 = false;
-  engine::Ref<engine::SceneObject> temp;
-
- private:
-  enum class Door { one, two, three, four, bath };
-  rooms::DoorRow door_row(Door door) const;
-  bool& door_flag(Door door);
-  void toggle(Door door);
-  void apply(Door door, engine::SceneObject* go);
-
-  engine::RoutineId cr = 0;
 };
 
 }  // namespace game

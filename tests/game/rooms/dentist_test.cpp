@@ -53,42 +53,6 @@ class DentistRoom : public ::testing::Test {
   glm::vec3 scale(const char* name) { return h.find(name)->transform().local_scale(); }
 };
 
-TEST_F(DentistRoom, EachDoorClosesOnTheFirstTapAndOpensOnTheSecond) {
-  struct Case {
-    const char* door;
-    const char* key;
-    glm::vec2 offset, scale_change;
-    const char* collider;
-  };
-  const Case cases[] = {
-      {"Door1", "door1", {1, -0.2f}, {-0.6f, 0.2f}, "Door1Col"},
-      {"Door2", "door2", {-1, 0.2f}, {-0.6f, 0.2f}, "Door2Col"},
-      {"Door3", "door3", {0.8f, 0.1f}, {-0.6f, 0.3f}, "Door3Col"},
-      {"Door4", "door4", {-0.8f, -0.1f}, {-0.6f, 0.2f}, "Door4Col"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.door);
-    tap_prop(c.door);  // may scroll first; the pose is taken after the scroll settled
-    tap_prop(c.door);
-    const glm::vec3 p0 = pos(c.door), s0 = scale(c.door);
-    EXPECT_EQ(h.find(c.door)->get<game::PressSound>().clips.size(), 2u);  // closing, then opening
-    tap_prop(c.door);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
-    EXPECT_NEAR(pos(c.door).x, p0.x - c.offset.x, 1e-3f);
-    EXPECT_NEAR(pos(c.door).y, p0.y - c.offset.y, 1e-3f);
-    EXPECT_NEAR(scale(c.door).x, s0.x - c.scale_change.x, 1e-4f);
-    EXPECT_NEAR(scale(c.door).y, s0.y - c.scale_change.y, 1e-4f);
-    EXPECT_EQ(sprite_of(c.door), "art/props/door_closed.svg");
-    EXPECT_TRUE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-    tap_prop(c.door);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
-    EXPECT_NEAR(pos(c.door).x, p0.x, 1e-3f);
-    EXPECT_NEAR(scale(c.door).x, s0.x, 1e-4f);
-    EXPECT_EQ(sprite_of(c.door), "art/props/door_open.svg");
-    EXPECT_FALSE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-  }
-}
-
 TEST_F(DentistRoom, TheBathroomDoorJumpsToItsTwoPosesAndStoresNothing) {
   // Placed open, on its open pose.
   EXPECT_NEAR(pos("BathDoor23").x, 4.f, 1e-3f);

@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
 #include "game/rooms/Kitchen.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -32,6 +34,8 @@ class KitchenRoom : public ::testing::Test {
     h.advance(1.5);  // food and pans have settled on the counter and the rails
     h.find("flying_star")->set_active(false);  // it crosses the room now and then, over any prop
   }
+  game::TapeRecorder& tape() { return h.find("tap")->get<game::TapeRecorder>(); }
+  game::TeaMachine& tea() { return h.find("Coffee")->get<game::TeaMachine>(); }
   game::Kitchen& kitchen() { return h.find("RoomController")->get<game::Kitchen>(); }
   game::ovenCollider& zone() { return h.find("ovenCollider")->get<game::ovenCollider>(); }
   std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
@@ -59,45 +63,6 @@ class KitchenRoom : public ::testing::Test {
   glm::vec3 scale(const char* name) { return h.find(name)->transform().local_scale(); }
   bool baking() { return kitchen().ovenParticles->active_self(); }
 };
-
-TEST_F(KitchenRoom, EachDoorClosesOnTheFirstTapAndOpensOnTheSecond) {
-  struct Case {
-    const char* door;
-    const char* key;
-    glm::vec2 offset, scale_change;
-    std::vector<const char*> colliders;
-    const char* closed_sprite;
-  };
-  const Case cases[] = {
-      {"Door1", "door1", {-0.4f, 0}, {-0.2f, -0.2f}, {"Door1Col", "Door1Col1"}, "art/props/kitchen_cupboard1_closed.svg"},
-      {"Door2", "door12", {1.7f, -0.4f}, {-0.6f, 0.4f}, {"Door2Col"}, "art/props/kitchen_cupboard2_closed.svg"},
-      {"Door3", "door123", {1.2f, -0.8f}, {-0.6f, -0.2f}, {"Door3Col"}, "art/props/kitchen_cupboard3_closed.svg"},
-      {"BathDoor23", "BathDoor23n", {1, 0}, {-0.6f, 0}, {}, "art/props/kitchen_bath_door_closed.svg"},
-      {"SmallOven", "SmallOven", {0, -0.6f}, {0, -0.3f}, {"SmallOvenShelf"}, "art/props/kitchen_small_oven_closed.svg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.door);
-    show(c.door);
-    const glm::vec3 p0 = pos(c.door), s0 = scale(c.door);
-    const std::string open_sprite = sprite_of(c.door);
-    tap_prop(c.door);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
-    EXPECT_NEAR(pos(c.door).x, p0.x - c.offset.x, 1e-3f);
-    EXPECT_NEAR(pos(c.door).y, p0.y - c.offset.y, 1e-3f);
-    EXPECT_NEAR(pos(c.door).z, p0.z, 1e-4f);
-    EXPECT_NEAR(scale(c.door).x, s0.x - c.scale_change.x, 1e-4f);
-    EXPECT_NEAR(scale(c.door).y, s0.y - c.scale_change.y, 1e-4f);
-    EXPECT_EQ(sprite_of(c.door), c.closed_sprite);
-    for (const char* col : c.colliders) EXPECT_TRUE(h.find(col)->get<engine::BoxCollider2D>().is_trigger()) << col;
-    tap_prop(c.door);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
-    EXPECT_NEAR(pos(c.door).x, p0.x, 1e-3f);
-    EXPECT_NEAR(pos(c.door).y, p0.y, 1e-3f);
-    EXPECT_NEAR(scale(c.door).y, s0.y, 1e-4f);
-    EXPECT_EQ(sprite_of(c.door), open_sprite);
-    for (const char* col : c.colliders) EXPECT_FALSE(h.find(col)->get<engine::BoxCollider2D>().is_trigger()) << col;
-  }
-}
 
 TEST_F(KitchenRoom, ApplyOperationsUseTheirOwnPairsAndTheSmallOvensOnlyRedressesWhenClosed) {
   SceneObject* door1 = h.find("Door1");
@@ -183,17 +148,17 @@ TEST_F(KitchenRoom, TheTapeRecorderTeaAndSink) {
   std::vector<engine::Ref<SceneObject>> notes;
   for (int f = 0; f < 200; ++f) {
     h.frame();
-    engine::Ref<SceneObject> note = kitchen().temp;
+    engine::Ref<SceneObject> note = tape().temp;
     if (note && (notes.empty() || notes.back() != note)) notes.push_back(note);
   }
   EXPECT_EQ(notes.size(), 5u);
-  EXPECT_TRUE(kitchen().radio);
+  EXPECT_TRUE(tape().radio);
 
   tap_prop("Coffee");
-  EXPECT_TRUE(kitchen().Tea->active_self());
+  EXPECT_TRUE(tea().stream->active_self());
   EXPECT_EQ(sprite_of("Cup"), "art/props/cup_empty.svg");
   h.advance(3.1);
-  EXPECT_FALSE(kitchen().Tea->active_self());
+  EXPECT_FALSE(tea().stream->active_self());
   EXPECT_EQ(sprite_of("Cup"), "art/props/cup_full.svg");
 
   SceneObject* sink = h.find("sink");

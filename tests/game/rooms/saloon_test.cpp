@@ -11,6 +11,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/ads/ads_sequence.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/TapeRecorder.h"
+#include "game/props/TeaMachine.h"
 #include "game/rooms/Saloon.h"
 
 namespace {
@@ -27,6 +30,8 @@ class SaloonRoom : public ::testing::Test {
     h.frames(2);
     ASSERT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
   }
+  game::TapeRecorder& tape() { return h.find("tap")->get<game::TapeRecorder>(); }
+  game::TeaMachine& tea() { return h.find("Coffee")->get<game::TeaMachine>(); }
   game::Saloon& saloon() { return h.find("RoomController")->get<game::Saloon>(); }
   // A press on a prop: it becomes the pressed object and its operation runs.
   void press(const char* prop, const char* op) {
@@ -37,48 +42,6 @@ class SaloonRoom : public ::testing::Test {
   }
   std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
 };
-
-TEST_F(SaloonRoom, EachDoorClosesOnTheFirstPressAndOpensOnTheSecond) {
-  struct Case {
-    const char* op;
-    const char* key;
-    glm::vec2 offset, scale_change;
-    const char* collider;  // "" when the door switches none
-    const char* closed_sprite;
-  };
-  const Case cases[] = {
-      {"Door1", "door1", {1, -0.2f}, {-0.6f, 0.2f}, "Door1Col", "art/rooms/saloon/door_closed.svg"},
-      {"Door2", "door2", {-1, 0.2f}, {-0.6f, 0.2f}, "Door2Col", "art/rooms/saloon/door_closed.svg"},
-      {"Door3", "door3", {0.8f, 0.1f}, {-0.6f, 0.3f}, "Door3Col", "art/rooms/saloon/door_closed.svg"},
-      {"Door4", "door4", {-0.8f, -0.1f}, {-0.6f, 0.2f}, "", "art/rooms/saloon/door_closed.svg"},
-      {"BathDoor23", "BathDoor90n", {-1, 0}, {-0.6f, 0.5f}, "", "art/rooms/saloon/bath_door_closed.svg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.op);
-    SceneObject* door = h.find(c.op);
-    const glm::vec3 p0 = door->transform().position(), s0 = door->transform().local_scale();
-    const std::string open_sprite = sprite_of(c.op);
-    press(c.op, c.op);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 0);
-    EXPECT_NEAR(door->transform().position().x, p0.x - c.offset.x, 1e-3f);
-    EXPECT_NEAR(door->transform().position().y, p0.y - c.offset.y, 1e-3f);
-    EXPECT_NEAR(door->transform().position().z, p0.z, 1e-4f);
-    EXPECT_NEAR(door->transform().local_scale().x, s0.x - c.scale_change.x, 1e-4f);
-    EXPECT_NEAR(door->transform().local_scale().y, s0.y - c.scale_change.y, 1e-4f);
-    EXPECT_EQ(sprite_of(c.op), c.closed_sprite);
-    if (*c.collider) {
-      EXPECT_TRUE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-    }
-    press(c.op, c.op);
-    EXPECT_EQ(engine::Settings::get_int(c.key, -1), 1);
-    EXPECT_NEAR(door->transform().position().x, p0.x, 1e-3f);
-    EXPECT_NEAR(door->transform().local_scale().x, s0.x, 1e-4f);
-    EXPECT_EQ(sprite_of(c.op), open_sprite);
-    if (*c.collider) {
-      EXPECT_FALSE(h.find(c.collider)->get<engine::BoxCollider2D>().is_trigger());
-    }
-  }
-}
 
 TEST_F(SaloonRoom, AnApplyOperationShiftsAnOpenDoorAgainAndOnlyRedressesAClosedOne) {
   SceneObject* door = h.find("Door1");
@@ -101,7 +64,7 @@ TEST_F(SaloonRoom, TheTapeRecorderSendsFiveRisingNotesAndThenOnlyFlipsItsSwitch)
   float last_y = 0;
   for (int f = 0; f < 200; ++f) {
     h.frame();
-    engine::Ref<SceneObject> note = saloon().temp;
+    engine::Ref<SceneObject> note = tape().temp;
     if (!note) continue;
     const float y = note->transform().position().y;
     if (notes.empty() || notes.back() != note) {
@@ -113,12 +76,12 @@ TEST_F(SaloonRoom, TheTapeRecorderSendsFiveRisingNotesAndThenOnlyFlipsItsSwitch)
   }
   EXPECT_EQ(notes.size(), 5u);
   EXPECT_TRUE(rising);
-  EXPECT_TRUE(saloon().radio);
-  EXPECT_FALSE(saloon().temp);
+  EXPECT_TRUE(tape().radio);
+  EXPECT_FALSE(tape().temp);
   h.tap("tap");  // the run is over: this press only switches it off
   h.frames(20);
-  EXPECT_FALSE(saloon().radio);
-  EXPECT_FALSE(saloon().temp);
+  EXPECT_FALSE(tape().radio);
+  EXPECT_FALSE(tape().temp);
 }
 
 TEST_F(SaloonRoom, TheSecondSinkStopsItsWaterAfterASecondAndTheNextPressStopsOnlyTheSound) {
@@ -148,7 +111,7 @@ TEST_F(SaloonRoom, TheSecondSinkStopsItsWaterAfterASecondAndTheNextPressStopsOnl
 }
 
 TEST_F(SaloonRoom, TwoTeaPressesWithinThreeSecondsEachFillTheCupThreeSecondsLater) {
-  SceneObject* tea = saloon().Tea.get();
+  SceneObject* tea = h.find("Coffee")->get<game::TeaMachine>().stream.get();
   ASSERT_NE(tea, nullptr);
   press("Coffee", "Coffee");
   h.advance(2);
@@ -176,7 +139,7 @@ TEST_F(SaloonRoom, LightsPhonePlantFrameAndGuardedFailures) {
   h.advance(1.05);
   EXPECT_FALSE(receiver.is_playing());  // stopped 2 s after the first press
 
-  saloon().frames1.clear();
+  h.find("ChangeFrame1")->get<game::PictureFrame>().pictures.clear();
   const std::string before = sprite_of("ChangeFrame1");
   std::vector<std::pair<std::string, std::string>> reports;
   engine::set_exception_report_hook([&](const std::string& m, const std::string& p) { reports.emplace_back(m, p); });
