@@ -4,6 +4,7 @@
 #include "PromoFixture.h"
 
 #include <set>
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
@@ -46,11 +47,15 @@ class VideoPanel : public PromoTest {
     server.serve("/gif.json", descriptor(1, {{"app.red", "/red.mp4", "Red Cars"}, {"app.green", "/green.mp4", "Green Farm"}}));
   }
   std::string title() { return h.find("PromoTitle")->get_component<engine::ui::Text>()->text; }
-  // Loads the loader, waits for its videos, then the panel.
-  void loaded_panel() {
+  // Loads the loader, waits until all `videos` of its descriptor are downloaded (they arrive one by
+  // one, in real time), then the panel.
+  void loaded_panel(std::size_t videos = 2) {
     h.load_fixture("[" + hub_json() + R"(, {"id": "loader", "name": "GifLoader", "components": [
         {"type": "GifCrossPromotionHandler_Kiv", "SplashLoadCrossPromotion": true}]}])");
     ASSERT_TRUE(run_until([&] { return h.log().contains("List size"); }));
+    ASSERT_TRUE(run_until([&] { return VideoPromo::videoLinks && VideoPromo::videoLinks->size() >= videos; }));
+    // How many frames the downloads took depends on the machine; the panel's own draws must not.
+    engine::Random::seed(7);
     h.load_fixture("[" + panel_json(false) + "]");
   }
 };
@@ -82,7 +87,7 @@ class DrawnVideoPanel : public VideoPanel {
 
 TEST_F(DrawnVideoPanel, ADownloadedVideosFirstFrameBecomesTheIcon) {
   server.serve("/gif.json", descriptor(1, {{"app.red", "/red.mp4", "Red Cars"}}));
-  loaded_panel();
+  loaded_panel(1);
   run_for(0.6);
   ASSERT_EQ(title(), "Red Cars");
   // The decoder's own first frame and the icon on screen agree.
