@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <variant>
 
 #include "GameHarness.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "game/sharing/ToastMessage.h"
 
 namespace {
@@ -60,13 +63,22 @@ TEST_F(Placements, APressOnTheVideoForAStarButtonIsReportedOnceAsARewardedAdClic
   EXPECT_NE(h.find("WatchVideoPopup"), nullptr);  // the press still asks first
 }
 
-TEST_F(Placements, TheAchievementsButtonIsShownInARoomEvenAfterSomethingHidIt) {
-  start_at("Library");
-  engine::SceneObject* ab = h.find("AB");
-  ASSERT_NE(ab, nullptr);
-  ab->set_active(false);
-  h.frames(2);
-  EXPECT_TRUE(ab->active_self());
+TEST_F(Placements, TheMenusShowTheAchievementsButtonAndItsPressDropsThePanelIn) {
+  for (const char* scene : {"main menu", "Selection"}) {
+    start_at(scene);
+    engine::SceneObject* ab = h.find("AB");
+    ASSERT_NE(ab, nullptr) << scene;
+    ab->set_active(false);  // whatever hid it, the next frame shows it again outside the splash
+    h.frames(2);
+    ASSERT_TRUE(ab->active_self()) << scene;
+    if (h.find("CloseGDPRPanel")) h.tap("CloseGDPRPanel");  // the first visit's notice for grown-ups
+    h.tap("AB");
+    h.advance(3.5);
+    engine::SceneObject* content = h.find("AchievementsContent");
+    ASSERT_NE(content, nullptr) << scene;
+    EXPECT_NEAR(content->transform().local_position().y, 0.f, 0.01f) << scene;
+  }
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
 }
 
 TEST_F(Placements, TheSplashSunTurnsAndItsCloudDriftsRight) {
@@ -83,6 +95,18 @@ TEST_F(Placements, TheSplashSunTurnsAndItsCloudDriftsRight) {
   EXPECT_NEAR(cloud1.y, cloud0.y, 1e-3f);
 }
 
+TEST_F(Placements, TheSplashTitleDropsInFromAboveTheScreenAndSettles) {
+  ASSERT_TRUE(h.load_scene("splash"));
+  engine::SceneObject* banner = h.find("TitleBanner");
+  ASSERT_NE(banner, nullptr);
+  h.frame();
+  const float rest_y = 220.f / 108.f;  // where the scene puts it, in world units
+  EXPECT_GT(banner->transform().position().y, rest_y + 3.f);
+  h.advance(1.5);
+  EXPECT_NEAR(banner->transform().position().y, rest_y, 0.02f);
+  EXPECT_NEAR(banner->transform().position().x, 0.f, 1e-3f);
+}
+
 TEST_F(Placements, TheMenuHintArrowNudgesTowardPlayAndBack) {
   start_at("main menu");
   const float play_x = world("Play").x;
@@ -95,6 +119,50 @@ TEST_F(Placements, TheMenuHintArrowNudgesTowardPlayAndBack) {
   }
   EXPECT_GT(nearest, 0.f);                      // always to the right of Play, pointing at it
   EXPECT_NEAR(farthest - nearest, 0.25f, 0.03f);  // one full swing to and fro
+}
+
+TEST_F(Placements, TheMenuArrowsPointAtPlayFromBothSidesTheMoreAppsButtonBreathesAndThePinwheelTurns) {
+  start_at("main menu");
+  const float play_x = world("Play").x;
+  engine::SceneObject* blades = h.find("Pinwheel/Blades");
+  engine::SceneObject* more = h.find("MoreApps");
+  ASSERT_TRUE(blades && more);
+  float left_min = 1e9f, left_max = -1e9f, scale_min = 9.f, turned = 0.f;
+  float last = blades->transform().local_euler_angles().z;
+  for (int i = 0; i < 120; ++i) {
+    h.frame();
+    const float gap = play_x - world("PlayHintLeft").x;
+    left_min = std::min(left_min, gap);
+    left_max = std::max(left_max, gap);
+    scale_min = std::min(scale_min, more->transform().local_scale().x);
+    const float z = blades->transform().local_euler_angles().z;
+    turned += std::abs(std::remainder(z - last, 360.f));
+    last = z;
+  }
+  EXPECT_GT(left_min, 0.f);  // always left of Play
+  EXPECT_NEAR(left_max - left_min, 0.2f, 0.03f);
+  EXPECT_LT(scale_min, 0.999f);
+  EXPECT_GT(scale_min, 0.97f);  // a breath, not a shrink
+  EXPECT_GT(turned, 90.f);  // two seconds of a steadily turning pinwheel
+}
+
+TEST_F(Placements, TheSelectionSignsLightsChaseEveryPointThreeSeconds) {
+  start_at("Selection");
+  auto* image = h.find("Sign")->get_component<engine::ui::Image>();
+  ASSERT_NE(image, nullptr);
+  std::set<std::string> seen;
+  int changes = 0;
+  std::string last = image->sprite.path();
+  for (int i = 0; i < 60; ++i) {
+    h.frame();
+    const std::string now = image->sprite.path();
+    seen.insert(now);
+    changes += now != last;
+    last = now;
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"art/menu/sign_lights_a.svg", "art/menu/sign_lights_b.svg"}));
+  EXPECT_GE(changes, 3);  // one second: a change at 0.3, 0.6 and 0.9 s
+  EXPECT_LE(changes, 4);
 }
 
 TEST_F(Placements, TheSelectionRatingCardGrowsFromNothingEachTimeItShows) {
