@@ -63,6 +63,19 @@ TEST_F(Placements, APressOnTheVideoForAStarButtonIsReportedOnceAsARewardedAdClic
   EXPECT_NE(h.find("WatchVideoPopup"), nullptr);  // the press still asks first
 }
 
+TEST_F(Placements, AReportingButtonInASceneWithoutTheAdHubStillAnswersAndReportsNothing) {
+  h.load_fixture(R"([
+    {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "transform": {"pos": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+    {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "world_camera": "@cam"}],
+     "children": [{"id": "b", "name": "Reward", "transform": {"size": [200, 200]},
+                   "components": [{"type": "Image"}, {"type": "Button"}, {"type": "SendAnalyticsDetails"}]}]}])");
+  h.frames(2);
+  h.tap("Reward");
+  h.frame();
+  EXPECT_TRUE(h.analytics->events.empty());
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
+}
+
 TEST_F(Placements, TheMenusShowTheAchievementsButtonAndItsPressDropsThePanelIn) {
   for (const char* scene : {"main menu", "Selection"}) {
     start_at(scene);
