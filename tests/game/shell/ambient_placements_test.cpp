@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "GameHarness.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/sharing/ToastMessage.h"
@@ -134,7 +135,7 @@ TEST_F(Placements, TheMenuHintArrowNudgesTowardPlayAndBack) {
   EXPECT_NEAR(farthest - nearest, 0.25f, 0.03f);  // one full swing to and fro
 }
 
-TEST_F(Placements, TheMenuArrowsPointAtPlayFromBothSidesTheMoreAppsButtonBreathesAndThePinwheelTurns) {
+TEST_F(Placements, TheMenuArrowsPointAtPlayFromBothSidesTheMoreAppsButtonBreathesAndThePinwheelTurnsAndWhooshes) {
   start_at("main menu");
   const float play_x = world("Play").x;
   engine::SceneObject* blades = h.find("Pinwheel/Blades");
@@ -157,9 +158,13 @@ TEST_F(Placements, TheMenuArrowsPointAtPlayFromBothSidesTheMoreAppsButtonBreathe
   EXPECT_LT(scale_min, 0.999f);
   EXPECT_GT(scale_min, 0.97f);  // a breath, not a shrink
   EXPECT_GT(turned, 90.f);  // two seconds of a steadily turning pinwheel
+
+  if (h.find("CloseGDPRPanel")) h.tap("CloseGDPRPanel");
+  h.tap("Pinwheel/Blades");
+  EXPECT_TRUE(blades->get<engine::AudioSource>().is_playing());  // a tap gives it a whoosh
 }
 
-TEST_F(Placements, TheSelectionSignsLightsChaseEveryPointThreeSeconds) {
+TEST_F(Placements, TheSelectionSignsLightsChaseEveryPointThreeSecondsAndATapPops) {
   start_at("Selection");
   auto* image = h.find("Sign")->get_component<engine::ui::Image>();
   ASSERT_NE(image, nullptr);
@@ -176,6 +181,8 @@ TEST_F(Placements, TheSelectionSignsLightsChaseEveryPointThreeSeconds) {
   EXPECT_EQ(seen, (std::set<std::string>{"art/menu/sign_lights_a.svg", "art/menu/sign_lights_b.svg"}));
   EXPECT_GE(changes, 3);  // one second: a change at 0.3, 0.6 and 0.9 s
   EXPECT_LE(changes, 4);
+  h.tap("Sign");
+  EXPECT_TRUE(h.find("Sign")->get<engine::AudioSource>().is_playing());
 }
 
 TEST_F(Placements, TheSelectionRatingCardGrowsFromNothingEachTimeItShows) {
