@@ -23,8 +23,9 @@ void SendAnalyticsDetails::start() {
 }
 
 void SendAnalyticsDetails::ReportClickedEvent() {
-  if (eventType == static_cast<int>(EventType::RewardedAd))
-    AssignAdIds_Kiv::instance->SendAnalytics("RewardedAd", SceneName, ReasonForCallingAd);
+  // A scene opened without the ad hub (a test scene, a broken start) reports nothing rather than crash.
+  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get();
+  if (hub && eventType == static_cast<int>(EventType::RewardedAd)) hub->SendAnalytics("RewardedAd", SceneName, ReasonForCallingAd);
 }
 
 }  // namespace game
