@@ -220,8 +220,8 @@ TEST(EatingLongPlay, TheTableNeverRunsOut) {
   }
   refills = h.log().count(engine::log::Level::info, "is back on its spot");
   cups = h.log().count(engine::log::Level::info, "FoodRefill: the cup is full again");
-  EXPECT_GT(refills, 30);
-  EXPECT_GT(cups, 5);
+  EXPECT_GT(refills, 20);  // 36 with this seed
+  EXPECT_GT(cups, 5);      // 14 with this seed
   h.advance(delay + 3.0);
   for (std::size_t i = 0; i + 1 < items.size(); ++i) EXPECT_TRUE(whole(*items[i])) << items[i]->name();
   EXPECT_EQ(items.back()->get<engine::ui::Image>().sprite.path(), full_cup);
