@@ -6,6 +6,7 @@
 #include "game/rooms/EatingBiteMarks.h"
 #include "game/rooms/Eating_scene.h"
 #include "game/rooms/FinalScene.h"
+#include "game/rooms/FoodRefill.h"
 #include "game/rooms/Kitchen.h"
 #include "game/rooms/Library.h"
 #include "game/rooms/MailOffice.h"
@@ -25,6 +26,7 @@ void register_types() {
   engine::register_type<Eating_scene>("Eating_scene");
   engine::register_type<EatScript>("EatScript");
   engine::register_type<FinalScene>("FinalScene");
+  engine::register_type<FoodRefill>("FoodRefill");
 }
 
 void reset_class_state() {
