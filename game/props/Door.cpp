@@ -45,10 +45,12 @@ void Door::reflect(engine::TypeBuilder<Door>& t) {
       .field("apply_scale_change", &Door::apply_scale_change)
       .field("hinge", &Door::hinge)
       .field("doorway", &Door::doorway)
-      .field("units_per_world", &Door::units_per_world);
+      .field("units_per_world", &Door::units_per_world)
+      .field("press_area", &Door::press_area);
 }
 
 void Door::on_loaded() {
+  placed_scale_ = transform().local_scale();
   if (apply_offset == glm::vec2(0.f) && apply_scale_change == glm::vec2(0.f)) {
     apply_offset = offset;
     apply_scale_change = scale_change;
@@ -91,6 +93,14 @@ void Door::set_colliders_trigger(bool trigger) {
   }
 }
 
+void Door::keep_press_area() {
+  engine::SceneObject* area = press_area.get();
+  if (!area || !area->transform().parent()) return;
+  const glm::vec3 s = area->transform().parent()->transform().local_scale();
+  const auto ratio = [](float placed, float now) { return std::abs(now) > 1e-3f ? placed / now : 1.f; };
+  area->transform().set_local_scale({ratio(placed_scale_.x, s.x), ratio(placed_scale_.y, s.y), 1.f});
+}
+
 void Door::toggle(engine::SceneObject& leaf) {
   const bool was_closed = closed;
   closed = !closed;  // flipped first: a failure below leaves it flipped
@@ -106,6 +116,7 @@ void Door::toggle(engine::SceneObject& leaf) {
     set_colliders_trigger(true);
     shift(leaf, offset, scale_change, -1.f);
   }
+  keep_press_area();
 }
 
 void Door::apply(engine::SceneObject& leaf) {
@@ -118,6 +129,7 @@ void Door::apply(engine::SceneObject& leaf) {
     set_colliders_trigger(false);
     shift(leaf, apply_offset, apply_scale_change, +1.f);
   }
+  keep_press_area();
 }
 
 Door& Door::serving(std::string_view op) { return props::serving<Door>(op); }

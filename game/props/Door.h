@@ -33,6 +33,10 @@ class Door : public engine::Behaviour {
   std::string hinge;
   glm::vec2 doorway{0.f};
   float units_per_world = 108.f;  // canvas units of one world unit in the room's canvas
+  // A clear child of the leaf that a child presses: it keeps its size on the screen in both poses
+  // (its scale follows the leaf's back to the leaf's scale as placed), so a swung-open leaf and a
+  // closed one are pressed over the same width. Empty: the children scale with the leaf.
+  engine::Ref<engine::SceneObject> press_area;
 
   bool closed = false;  // the state: true while closed; every door starts open, as placed
 
@@ -50,6 +54,8 @@ class Door : public engine::Behaviour {
 
  private:
   void set_colliders_trigger(bool trigger);
+  void keep_press_area();
+  glm::vec3 placed_scale_{1.f};
 };
 
 }  // namespace game

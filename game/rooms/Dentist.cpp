@@ -34,15 +34,14 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
       .field("sad", &Dentist::sad)
       .field("curtains", &Dentist::curtains)
       .field("room", &Dentist::room);
-  t.op("Door1", &Dentist::Door1).op("Door2", &Dentist::Door2).op("Door3", &Dentist::Door3).op("Door4", &Dentist::Door4);
-  t.op("BathDoor23", &Dentist::BathDoor23);
-  t.op("Door1n", &Dentist::Door1n).op("Door2n", &Dentist::Door2n).op("Door3n", &Dentist::Door3n).op("Door4n", &Dentist::Door4n);
-  t.op("BathDoor23n", &Dentist::BathDoor23n);
-  t.op("sink", &Dentist::sink).op("Coffee", &Dentist::Coffee).op("Phone", &Dentist::Phone);
-  t.op("StandLamp", &Dentist::StandLamp).op("Plant", &Dentist::Plant);
-  t.op("ChangeFrame1", &Dentist::ChangeFrame1).op("ChangeFrame2", &Dentist::ChangeFrame2);
-  t.op("AC", &Dentist::AC).op("Bottle", &Dentist::Bottle);
-  t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2).op("ToSelection", &Dentist::ToSelection);
+  rooms::forward_doors(t, {"Door1", "Door2", "Door3", "Door4"});
+  rooms::forward_door_pose(t, "BathDoor23n", "BathDoor23");
+  rooms::forward(t, {{"sink", rooms::press_sink}, {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone},
+                     {"StandLamp", rooms::press_light}, {"ChangeFrame1", rooms::press_frame},
+                     {"ChangeFrame2", rooms::press_frame}, {"AC", rooms::press_ac},
+                     {"ToSelection", rooms::press_back}});
+  t.op("BathDoor23", &Dentist::BathDoor23).op("Plant", &Dentist::Plant).op("Bottle", &Dentist::Bottle);
+  t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2);
   t.routine("chk", &Dentist::chk);
 }
 
@@ -62,14 +61,6 @@ glm::vec3 Dentist::room_shift() const {
   const engine::SceneObject* r = room.get();
   return r ? r->transform().position() - room_start_ : glm::vec3(0.f);
 }
-
-// --- doors ---------------------------------------------------------------------------------------
-
-// Each door operation forwards to the door prop that serves it.
-void Dentist::Door1() { rooms::press_door(*this, "Door1"); }
-void Dentist::Door2() { rooms::press_door(*this, "Door2"); }
-void Dentist::Door3() { rooms::press_door(*this, "Door3"); }
-void Dentist::Door4() { rooms::press_door(*this, "Door4"); }
 
 // The one door with fixed poses and no stored key; its prop holds its state and looks.
 void Dentist::BathDoor23() {
@@ -99,24 +90,6 @@ void Dentist::BathDoor23() {
   });
 }
 
-void Dentist::Door1n(engine::SceneObject* go) { rooms::apply_door(*this, "Door1", go); }
-void Dentist::Door2n(engine::SceneObject* go) { rooms::apply_door(*this, "Door2", go); }
-void Dentist::Door3n(engine::SceneObject* go) { rooms::apply_door(*this, "Door3", go); }
-void Dentist::Door4n(engine::SceneObject* go) { rooms::apply_door(*this, "Door4", go); }
-void Dentist::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
-
-// --- water, tea, phone ---------------------------------------------------------------------------
-
-void Dentist::sink() { rooms::press_sink(*this, "sink"); }
-
-void Dentist::Coffee() { rooms::pour_tea(*this); }
-
-void Dentist::Phone() { rooms::ring_phone(*this); }
-
-// --- lamp, plant, frames, air conditioner, bottle, curtains --------------------------------------
-
-void Dentist::StandLamp() { rooms::press_light(*this, "StandLamp"); }
-
 void Dentist::Plant() {
   isPlant = !isPlant;  // flipped before the actions: a failure below leaves it flipped
   engine::guarded(*this, place, [&] {
@@ -125,12 +98,6 @@ void Dentist::Plant() {
     go.get<engine::ui::Image>().sprite = isPlant ? sad : happy;
   });
 }
-
-void Dentist::ChangeFrame1() { rooms::press_frame(*this, "ChangeFrame1"); }
-
-void Dentist::ChangeFrame2() { rooms::press_frame(*this, "ChangeFrame2"); }
-
-void Dentist::AC() { rooms::press_ac(*this); }
 
 void Dentist::Bottle() {
   const bool was = isBottle;
@@ -149,7 +116,5 @@ void Dentist::Curtain2() {
   isCurtain2 = !isCurtain2;
   engine::guarded(*this, place, [&] { tween_curtain(curtains, was, 0.5f); });
 }
-
-void Dentist::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

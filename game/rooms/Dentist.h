@@ -26,28 +26,12 @@ class Dentist : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<Dentist>& t);
   void start() override;
 
-  void Door1();
-  void Door2();
-  void Door3();
-  void Door4();
+  // The surgery's own presses; the others forward to its props (see reflect).
   void BathDoor23();
-  void Door1n(engine::SceneObject* go);
-  void Door2n(engine::SceneObject* go);
-  void Door3n(engine::SceneObject* go);
-  void Door4n(engine::SceneObject* go);
-  void BathDoor23n(engine::SceneObject* go);
-  void sink();
-  void Coffee();
-  void Phone();
-  void StandLamp();
   void Plant();
-  void ChangeFrame1();
-  void ChangeFrame2();
-  void AC();
   void Bottle();
   void Curtain();
   void Curtain2();
-  void ToSelection();
 
   engine::Routine<> chk();
 

@@ -30,12 +30,11 @@ void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
       .field("ovenopen", &Kitchen::ovenopen)
       .field("ovenParticles", &Kitchen::ovenParticles)
       .field("OvenCol", &Kitchen::OvenCol);
-  t.op("Door1", &Kitchen::Door1).op("Door2", &Kitchen::Door2).op("Door3", &Kitchen::Door3);
-  t.op("BathDoor23", &Kitchen::BathDoor23).op("SmallOven", &Kitchen::SmallOven);
-  t.op("Door1n", &Kitchen::Door1n).op("Door2n", &Kitchen::Door2n).op("Door3n", &Kitchen::Door3n);
-  t.op("BathDoor23n", &Kitchen::BathDoor23n).op("SmallOvenNew", &Kitchen::SmallOvenNew);
-  t.op("tap", &Kitchen::tap).op("Coffee", &Kitchen::Coffee).op("sink", &Kitchen::sink);
-  t.op("Oven", &Kitchen::Oven).op("ToSelection", &Kitchen::ToSelection);
+  rooms::forward_doors(t, {"Door1", "Door2", "Door3", "BathDoor23"});
+  rooms::forward(t, {{"SmallOven", rooms::press_door}, {"tap", rooms::press_tape}, {"Coffee", rooms::pour_tea},
+                     {"sink", rooms::press_sink}, {"ToSelection", rooms::press_back}});
+  rooms::forward_door_pose(t, "SmallOvenNew", "SmallOven");
+  t.op("Oven", &Kitchen::Oven);
   t.routine("chk", &Kitchen::chk);
 }
 
@@ -51,22 +50,8 @@ engine::Routine<> Kitchen::chk() {
   start_routine("chk");
 }
 
-// --- doors and the small oven --------------------------------------------------------------------
-
 // Each door operation forwards to the door prop that serves it (door 1's prop holds its own,
 // larger apply pair).
-void Kitchen::Door1() { rooms::press_door(*this, "Door1"); }
-void Kitchen::Door2() { rooms::press_door(*this, "Door2"); }
-void Kitchen::Door3() { rooms::press_door(*this, "Door3"); }
-void Kitchen::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
-void Kitchen::SmallOven() { rooms::press_door(*this, "SmallOven"); }
-void Kitchen::Door1n(engine::SceneObject* go) { rooms::apply_door(*this, "Door1", go); }
-void Kitchen::Door2n(engine::SceneObject* go) { rooms::apply_door(*this, "Door2", go); }
-void Kitchen::Door3n(engine::SceneObject* go) { rooms::apply_door(*this, "Door3", go); }
-void Kitchen::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
-void Kitchen::SmallOvenNew(engine::SceneObject* go) { rooms::apply_door(*this, "SmallOven", go); }
-
-// --- the big oven --------------------------------------------------------------------------------
 
 void Kitchen::Oven() {
   engine::guarded(*this, place, [&] {
@@ -94,15 +79,5 @@ void Kitchen::Oven() {
     ovenopen = !ovenopen;  // only after every step succeeded
   });
 }
-
-// --- tape recorder, tea, sink --------------------------------------------------------------------
-
-void Kitchen::tap() { rooms::press_tape(*this); }
-
-void Kitchen::Coffee() { rooms::pour_tea(*this); }
-
-void Kitchen::sink() { rooms::press_sink(*this, "sink"); }
-
-void Kitchen::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

@@ -26,21 +26,8 @@ class Kitchen : public engine::Behaviour {
   static void reset_class_state() { Instance = {}; }
   void start() override;
 
-  void Door1();
-  void Door2();
-  void Door3();
-  void BathDoor23();
-  void SmallOven();
-  void Door1n(engine::SceneObject* go);
-  void Door2n(engine::SceneObject* go);
-  void Door3n(engine::SceneObject* go);
-  void BathDoor23n(engine::SceneObject* go);
-  void SmallOvenNew(engine::SceneObject* go);
-  void tap();
-  void Coffee();
-  void sink();
+  // The kitchen's own press; the others forward to its props (see reflect).
   void Oven();
-  void ToSelection();
 
   engine::Routine<> chk();
 

@@ -19,10 +19,10 @@ void Library::reflect(engine::TypeBuilder<Library>& t) {
       .field("DiscoMusic", &Library::DiscoMusic)
       .field("OpenBook", &Library::OpenBook)
       .field("CloseBook", &Library::CloseBook);
-  t.op("BathDoor23", &Library::BathDoor23).op("BathDoor23n", &Library::BathDoor23n);
-  t.op("ChangeFrame2", &Library::ChangeFrame2).op("ChangeFrame3", &Library::ChangeFrame3);
-  t.op("AC", &Library::AC).op("Lamp", &Library::Lamp).op("Book1", &Library::Book1);
-  t.op("ValueChanged", &Library::ValueChanged).op("ToSelection", &Library::ToSelection);
+  rooms::forward_doors(t, {"BathDoor23"});
+  rooms::forward(t, {{"ChangeFrame2", rooms::press_frame}, {"ChangeFrame3", rooms::press_frame},
+                     {"AC", rooms::press_ac}, {"Lamp", rooms::press_light}, {"ToSelection", rooms::press_back}});
+  t.op("Book1", &Library::Book1).op("ValueChanged", &Library::ValueChanged);
   t.routine("chk", &Library::chk);
 }
 
@@ -34,17 +34,6 @@ engine::Routine<> Library::chk() {
   co_await engine::seconds(0.1);
   start_routine("chk");
 }
-
-void Library::BathDoor23() { rooms::press_door(*this, "BathDoor23"); }
-void Library::BathDoor23n(engine::SceneObject* go) { rooms::apply_door(*this, "BathDoor23", go); }
-
-void Library::ChangeFrame2() { rooms::press_frame(*this, "ChangeFrame2"); }
-
-void Library::ChangeFrame3() { rooms::press_frame(*this, "ChangeFrame3"); }
-
-void Library::AC() { rooms::press_ac(*this); }
-
-void Library::Lamp() { rooms::press_light(*this, "Lamp"); }
 
 void Library::Book1() {
   engine::guarded(*this, place, [&] {
@@ -67,7 +56,5 @@ void Library::ValueChanged(glm::vec2 value) {
     }
   });
 }
-
-void Library::ToSelection() { rooms::to_selection(); }
 
 }  // namespace game

@@ -23,16 +23,10 @@ class Library : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<Library>& t);
   void start() override;
 
-  void BathDoor23();
-  void BathDoor23n(engine::SceneObject* go);
-  void ChangeFrame2();
-  void ChangeFrame3();
-  void AC();
-  void Lamp();
+  // The library's own presses; the others forward to its props (see reflect).
   void Book1();
   // The room's scroll view moved to `value` (normalised; x 1 shows the library, 0 the disco).
   void ValueChanged(glm::vec2 value);
-  void ToSelection();
 
   engine::Routine<> chk();
 

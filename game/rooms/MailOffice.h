@@ -18,19 +18,8 @@ class MailOffice : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<MailOffice>& t);
   void start() override;
 
-  void BathDoor23();
-  void BathDoor23n(engine::SceneObject* go);
-  void tap();
+  // The office's own press; the others forward to its props (see reflect).
   void Plant();
-  void sink();
-  void Coffee();
-  void ChangeFrame1();
-  void ChangeFrame3();
-  void Phone();
-  void AC();
-  void Light();
-  void Light1();
-  void ToSelection();
 
   engine::Routine<> chk();
 

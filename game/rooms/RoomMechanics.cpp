@@ -32,26 +32,26 @@ void press_door(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place, [&] { Door::serving(operation).toggle(pressed_object()); });
 }
 
-void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go) {
+void apply_door(engine::Behaviour& controller, const char* door, engine::SceneObject* go) {
   engine::guarded(controller, place,
-                  [&] { Door::serving(operation).apply(*engine::Ref<engine::SceneObject>(go)); });
+                  [&] { Door::serving(door).apply(*engine::Ref<engine::SceneObject>(go)); });
 }
 
 void press_sink(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place, [&] { props::serving<Sink>(operation).press(pressed_object()); });
 }
 
-void pour_tea(engine::Behaviour& controller) {
-  engine::guarded(controller, place, [&] { props::serving<TeaMachine>("Coffee").pour(controller); });
+void pour_tea(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<TeaMachine>(operation).pour(controller); });
 }
 
-void ring_phone(engine::Behaviour& controller) {
+void ring_phone(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place,
-                  [&] { props::serving<Phone>("Phone").ring(controller, pressed_object()); });
+                  [&] { props::serving<Phone>(operation).ring(controller, pressed_object()); });
 }
 
-void press_tape(engine::Behaviour& controller) {
-  engine::guarded(controller, place, [&] { props::serving<TapeRecorder>("tap").press(pressed_object()); });
+void press_tape(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<TapeRecorder>(operation).press(pressed_object()); });
 }
 
 void press_light(engine::Behaviour& controller, const char* operation) {
@@ -62,9 +62,11 @@ void press_frame(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place, [&] { props::serving<PictureFrame>(operation).press(pressed_object()); });
 }
 
-void press_ac(engine::Behaviour& controller) {
-  engine::guarded(controller, place, [&] { props::serving<AirConditioner>("AC").press(pressed_object()); });
+void press_ac(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<AirConditioner>(operation).press(pressed_object()); });
 }
+
+void press_back(engine::Behaviour&, const char*) { to_selection(); }
 
 void to_selection() {
   step_ad_sequence();

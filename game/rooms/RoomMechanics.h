@@ -1,8 +1,10 @@
 #pragma once
-// The press mechanics that every room controller repeats with its own fields and numbers: door
-// operations (forwarded to the room's door props), the tape recorder's notes, sinks. The
-// controllers share no base class.
+// What the room controllers share: the operations they forward to the room's props (registered
+// from one list per controller), the back button and the tape recorder's notes. The controllers
+// share no base class.
 
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,28 +21,58 @@ inline constexpr const char* place = "UnlockThisRoom";
 // The pressed object: the button the event system holds as its current selection.
 engine::SceneObject& pressed_object();
 
-// A door toggle of `controller`: the door prop serving `operation` moves the pressed object.
-// Guarded: a failure is logged with the controller as context and the press ends.
+// The presses a controller forwards to the shared props. Each finds the prop serving `operation`
+// (the operation's own name) and is guarded: a failure is logged with the controller as context
+// and the press ends. The pressed object is the button the event system holds as selected.
+// The door serving `operation` moves the pressed object.
 void press_door(engine::Behaviour& controller, const char* operation);
-// A door apply operation: the prop serving `operation` brings `go` to the pose its state describes.
-void apply_door(engine::Behaviour& controller, const char* operation, engine::SceneObject* go);
-
-// The other shared props, each forwarded the same way (guarded, with the controller as context):
-// the sink serving `operation` runs the pressed object's water; the tea machine pours; the phone
-// rings the pressed object; the tape recorder switches, its notes under the pressed object.
+// The sink runs the pressed object's water; the tea machine pours; the phone rings the pressed
+// object; the tape recorder switches, its notes under the pressed object.
 void press_sink(engine::Behaviour& controller, const char* operation);
-void pour_tea(engine::Behaviour& controller);
-void ring_phone(engine::Behaviour& controller);
-void press_tape(engine::Behaviour& controller);
-// The picture frame serving `operation` shows another picture on the pressed object.
+void pour_tea(engine::Behaviour& controller, const char* operation);
+void ring_phone(engine::Behaviour& controller, const char* operation);
+void press_tape(engine::Behaviour& controller, const char* operation);
+// The picture frame shows another picture on the pressed object.
 void press_frame(engine::Behaviour& controller, const char* operation);
 // The air conditioner switches the pressed object's airflow.
-void press_ac(engine::Behaviour& controller);
-// The light or lamp serving `operation` switches the pressed object's light.
+void press_ac(engine::Behaviour& controller, const char* operation);
+// The light or lamp switches the pressed object's light.
 void press_light(engine::Behaviour& controller, const char* operation);
+// The back button (the operation's name unused): steps the scene-change counter, loads "Selection".
+void press_back(engine::Behaviour& controller, const char* operation);
+
+// A door apply operation: the door prop serving `door` brings `go` to the pose its state describes.
+void apply_door(engine::Behaviour& controller, const char* door, engine::SceneObject* go);
 
 // The back button: steps the scene-change counter, then loads "Selection".
 void to_selection();
+
+// One forwarded operation: the name the scenes call and the press serving it.
+struct Forward {
+  const char* name;
+  void (*press)(engine::Behaviour& controller, const char* operation);
+};
+
+// Registers the operations of `T` that forward to shared props, in the order given.
+template <class T>
+void forward(engine::TypeBuilder<T>& t, std::initializer_list<Forward> ops) {
+  for (const Forward& f : ops) t.op(f.name, std::function<void(T&)>([f](T& c) { f.press(c, f.name); }));
+}
+
+// Registers the door apply operation `apply` of `T`, served by the door prop serving `door`.
+template <class T>
+void forward_door_pose(engine::TypeBuilder<T>& t, std::string apply, std::string door) {
+  t.template op<engine::SceneObject*>(
+      std::move(apply), std::function<void(T&, engine::SceneObject*)>(
+                            [door = std::move(door)](T& c, engine::SceneObject* go) { apply_door(c, door.c_str(), go); }));
+}
+
+// Registers, for each door name, its toggle `name` and its apply operation `name` + "n".
+template <class T>
+void forward_doors(engine::TypeBuilder<T>& t, std::initializer_list<const char*> names) {
+  for (const char* name : names) forward(t, {{name, press_door}});
+  for (const char* name : names) forward_door_pose(t, std::string(name) + "n", name);
+}
 
 // A random entry of `list`; throws when it is empty (the guarded press then logs it).
 template <class T>

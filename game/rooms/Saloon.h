@@ -1,6 +1,6 @@
 #pragma once
-// The hair saloon's room controller: doors (forwarded to its door props), tape recorder, sinks, tea, phone, lights, plant and
-// frame, plus the saloon's own hair machine and vacuum cleaner.
+// The hair saloon's room controller: doors, tape recorder, sinks, tea, phone, lights and frame
+// forwarded to their props, plus the saloon's own plant, hair machine and vacuum cleaner.
 
 #include <vector>
 
@@ -22,28 +22,10 @@ class Saloon : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<Saloon>& t);
   void start() override;
 
-  void Door1();
-  void Door2();
-  void Door3();
-  void Door4();
-  void BathDoor23();
-  void Door1n(engine::SceneObject* go);
-  void Door2n(engine::SceneObject* go);
-  void Door3n(engine::SceneObject* go);
-  void Door4n(engine::SceneObject* go);
-  void BathDoor23n(engine::SceneObject* go);
-  void tap();
-  void sink();
-  void sink2();
-  void Coffee();
-  void Phone();
-  void Light();
-  void Light1();
+  // The saloon's own presses; the others forward to its props (see reflect).
   void Plant();
-  void ChangeFrame1();
   void HairMachine();
   void VacumeCleaner();
-  void ToSelection();
 
   engine::Routine<> chk();
 };

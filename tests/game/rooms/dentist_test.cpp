@@ -73,7 +73,7 @@ TEST_F(DentistRoom, TheBathroomDoorJumpsToItsTwoPosesAndStoresNothing) {
   for (const char* key : {"BathDoor23n", "BathDoor90n", "bathdoor23"}) EXPECT_FALSE(engine::Settings::has_key(key)) << key;
 
   // Its apply operation shifts an open door by its own offsets instead.
-  dentist().BathDoor23n(h.find("BathDoor23"));
+  dentist().type()->operation("BathDoor23n")->call(dentist(), engine::Value(engine::Ref<SceneObject>(h.find("BathDoor23"))));
   EXPECT_NEAR(pos("BathDoor23").x, 4.f - 1.2f, 1e-3f);
   EXPECT_NEAR(scale("BathDoor23").x, 0.5f - 1.4f, 1e-4f);
   tap_prop("BathDoor23");  // and the toggle puts it back on a fixed pose

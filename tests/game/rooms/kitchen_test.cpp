@@ -59,6 +59,10 @@ class KitchenRoom : public ::testing::Test {
     h.tap(name);
     h.advance(0.3);  // a child's pace: a second tap elsewhere within a few frames may be lost
   }
+  // The door apply operation `op` run on `o`, as a scene's message would call it.
+  void apply(const char* op, SceneObject* o) {
+    kitchen().type()->operation(op)->call(kitchen(), engine::Value(engine::Ref<SceneObject>(o)));
+  }
   glm::vec3 pos(const char* name) { return h.find(name)->transform().position(); }
   glm::vec3 scale(const char* name) { return h.find(name)->transform().local_scale(); }
   bool baking() { return kitchen().ovenParticles->active_self(); }
@@ -67,7 +71,7 @@ class KitchenRoom : public ::testing::Test {
 TEST_F(KitchenRoom, ApplyOperationsUseTheirOwnPairsAndTheSmallOvensOnlyRedressesWhenClosed) {
   SceneObject* door1 = h.find("Door1");
   const glm::vec3 p0 = door1->transform().position(), s0 = door1->transform().local_scale();
-  kitchen().Door1n(door1);  // door 1's apply operation opens by its own, larger pair
+  apply("Door1n", door1);  // door 1's apply operation opens by its own, larger pair
   EXPECT_NEAR(door1->transform().position().x - p0.x, -1.7f, 1e-3f);
   EXPECT_NEAR(door1->transform().position().y - p0.y, -0.4f, 1e-3f);
   EXPECT_NEAR(door1->transform().local_scale().x - s0.x, -0.6f, 1e-4f);
@@ -78,7 +82,7 @@ TEST_F(KitchenRoom, ApplyOperationsUseTheirOwnPairsAndTheSmallOvensOnlyRedresses
   SceneObject* oven = h.find("SmallOven");
   const glm::vec3 closed_p = oven->transform().position(), closed_s = oven->transform().local_scale();
   oven->get<engine::ui::Image>().sprite = engine::Sprite();
-  kitchen().SmallOvenNew(oven);
+  apply("SmallOvenNew", oven);
   EXPECT_EQ(oven->transform().position(), closed_p);
   EXPECT_EQ(oven->transform().local_scale(), closed_s);
   EXPECT_EQ(sprite_of("SmallOven"), "art/props/kitchen_small_oven_closed.svg");

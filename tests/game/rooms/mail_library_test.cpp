@@ -102,7 +102,7 @@ TEST_F(Room, EveryTapOnTheFirstFrameReportsPandaFrame) {
   game::MailOffice& office = h.find("RoomController")->get<game::MailOffice>();
   for (int i = 0; i < 8; ++i) {
     engine::ui::EventSystem::set_selected(h.find("ChangeFrame1"));
-    office.ChangeFrame1();
+    office.type()->operation("ChangeFrame1")->call(office, {});
     h.frame();
     pictures.insert(sprite_of("ChangeFrame1"));
   }
@@ -110,7 +110,7 @@ TEST_F(Room, EveryTapOnTheFirstFrameReportsPandaFrame) {
   EXPECT_GE(pictures.size(), 2u);
   const float third = engine::Settings::get_float("panda_frame", 0);
   engine::ui::EventSystem::set_selected(h.find("ChangeFrame3"));
-  office.ChangeFrame3();
+  office.type()->operation("ChangeFrame3")->call(office, {});
   EXPECT_FLOAT_EQ(engine::Settings::get_float("panda_frame", 0), third);
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "game/rewards/NotificationPlacement.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -108,6 +109,9 @@ const DoorRow door_rows[] = {
     {"Library", "BathDoor23", "BathDoor09n", {-0.9f, 0}, {-1.4f, 0.3f}, {}, "art/rooms/library/bath_door_closed.svg"},
 };
 
+// A door's press area in both directions: well beyond the smallest target a child hits.
+constexpr float door_press_px = 128.f;
+
 class DoorProps : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DoorProps, EachDoorClosesOnTheFirstTapAndOpensOnTheSecondWithItsKeyPosesLooksCollidersAndSound) {
@@ -141,6 +145,38 @@ TEST_P(DoorProps, EachDoorClosesOnTheFirstTapAndOpensOnTheSecondWithItsKeyPosesL
     EXPECT_NEAR(r.scale(c.door).y, s0.y, 1e-4f);
     EXPECT_EQ(r.sprite_of(c.door), open_sprite);
     for (const char* col : c.colliders) EXPECT_FALSE(r.get(col).get<engine::BoxCollider2D>().is_trigger()) << col;
+  }
+}
+
+// Where a door is pressed: its leaf's picture and its clear hit area, on the screen.
+game::ScreenRect press_area(SceneObject& door) {
+  game::ScreenRect area{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  const auto add = [&](const SceneObject& o) {
+    auto* image = o.get_component<engine::ui::Image>();
+    if (!image || !image->raycast_target) return;
+    if (const auto r = game::screen_rect_of(o)) area.min = glm::min(area.min, r->min), area.max = glm::max(area.max, r->max);
+  };
+  add(door);
+  for (int i = 0; i < door.transform().child_count(); ++i) add(*door.transform().child(i));
+  return area;
+}
+
+// A door is a wide target in both poses: a swung-open leaf is a narrow picture, so its press area
+// reaches well beyond it.
+TEST_P(DoorProps, EachDoorIsPressedOverMoreThanAChildsFingerInBothPoses) {
+  RoomProps r(GetParam());
+  for (const DoorRow& c : door_rows) {
+    if (std::string(c.room) != GetParam()) continue;
+    SCOPED_TRACE(c.door);
+    for (int pose = 0; pose < 2; ++pose) {
+      r.show(c.door);
+      const game::ScreenRect area = press_area(r.get(c.door));
+      const glm::vec2 size = area.max - area.min;
+      EXPECT_GE(size.x, door_press_px) << (pose ? "closed" : "open");
+      EXPECT_GE(size.y, door_press_px) << (pose ? "closed" : "open");
+      r.tap(c.door);
+      r.h.advance(2.0);
+    }
   }
 }
 

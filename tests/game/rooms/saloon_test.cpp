@@ -40,18 +40,22 @@ class SaloonRoom : public ::testing::Test {
     engine::ui::EventSystem::set_selected(o);
     saloon().type()->operation(op)->call(saloon(), {});
   }
+  // The door apply operation `op` run on `o`, as a scene's message would call it.
+  void apply(const char* op, SceneObject* o) {
+    saloon().type()->operation(op)->call(saloon(), engine::Value(engine::Ref<SceneObject>(o)));
+  }
   std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
 };
 
 TEST_F(SaloonRoom, AnApplyOperationShiftsAnOpenDoorAgainAndOnlyRedressesAClosedOne) {
   SceneObject* door = h.find("Door1");
   const float x0 = door->transform().position().x;
-  saloon().Door1n(door);
-  saloon().Door1n(door);
+  apply("Door1n", door);
+  apply("Door1n", door);
   EXPECT_NEAR(door->transform().position().x, x0 + 2.f, 1e-3f);
   press("Door1", "Door1");  // closes
   const float closed_x = door->transform().position().x;
-  saloon().Door1n(door);
+  apply("Door1n", door);
   EXPECT_NEAR(door->transform().position().x, closed_x, 1e-4f);
   EXPECT_EQ(sprite_of("Door1"), "art/rooms/saloon/door_closed.svg");
   EXPECT_FALSE(engine::Settings::has_key("door1") && engine::Settings::get_int("door1") == 1);

@@ -153,6 +153,23 @@ class TypeBuilder {
     return *this;
   }
 
+  // An operation served by a callable given the component (and the argument), for operations
+  // that several types register from one shared list instead of one member function each.
+  TypeBuilder& op(std::string name, std::function<void(T&)> fn) {
+    info_.operations.push_back({std::move(name), ValueKind::none,
+                                [fn = std::move(fn)](Component& c, const Value&) { fn(static_cast<T&>(c)); }});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& op(std::string name, std::function<void(T&, A)> fn) {
+    using P = detail::Plain<A>;
+    info_.operations.push_back({std::move(name), detail::ArgKind<P>::kind,
+                                [fn = std::move(fn)](Component& c, const Value& v) {
+                                  fn(static_cast<T&>(c), detail::arg_as<P>(v));
+                                }});
+    return *this;
+  }
+
   TypeBuilder& routine(std::string name, Routine<> (T::*fn)()) {
     info_.routines.push_back({std::move(name), ValueKind::none,
                               [fn](Component& c, const Value&) { return (static_cast<T&>(c).*fn)(); }});
