@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "SaloonFixture.h"
 #include "PressableCheck.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/InputScript.h"
@@ -32,21 +33,8 @@ glm::vec2 screen_of(const SceneObject& o) {
   return p.value_or(glm::vec2(-1));
 }
 
-class SaloonChild : public ::testing::Test {
+class SaloonChild : public SaloonScene {
  protected:
-  testing_support::GameHarness h;
-  void SetUp() override {
-    ASSERT_TRUE(h.load_scene("splash"));
-    engine::SceneManager::load_scene("Saloon");
-    h.frames(3);
-    ASSERT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
-    h.advance(3.5);
-  }
-  SceneObject& get(const char* name) {
-    SceneObject* o = h.find(name);
-    if (!o) throw std::runtime_error(std::string("no ") + name);
-    return *o;
-  }
   game::DragAndDrop& controller() { return get("DragAndDrop").get<game::DragAndDrop>(); }
   // A finger swipe over the floor: the room scrolls to its right or left end.
   void scroll(bool to_right) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "SaloonFixture.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -31,21 +32,8 @@ std::string pose(const SceneObject& c) {
   return out;
 }
 
-class SaloonNobodyLost : public ::testing::Test {
+class SaloonNobodyLost : public SaloonScene {
  protected:
-  testing_support::GameHarness h;
-  void SetUp() override {
-    ASSERT_TRUE(h.load_scene("splash"));
-    engine::SceneManager::load_scene("Saloon");
-    h.frames(3);
-    ASSERT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
-    h.advance(3.5);
-  }
-  SceneObject& get(const char* name) {
-    SceneObject* o = h.find(name);
-    if (!o) throw std::runtime_error(std::string("no ") + name);
-    return *o;
-  }
   const game::DragAndDrop& controller() { return *game::DragAndDrop::Instance(); }
   void scroll(bool to_right) {
     h.drag(glm::vec2(to_right ? 1800.f : 300.f, 330.f), glm::vec2(to_right ? 300.f : 1800.f, 330.f), 0.5);

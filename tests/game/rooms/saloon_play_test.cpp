@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "SaloonFixture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Camera.h"
@@ -15,16 +16,8 @@ namespace {
 using engine::SceneObject;
 
 // The real saloon reached through the whole flow's first scene, with panel, stars and props.
-class SaloonPlay : public ::testing::Test {
+class SaloonPlay : public SaloonScene {
  protected:
-  testing_support::GameHarness h;
-  void SetUp() override {
-    ASSERT_TRUE(h.load_scene("splash"));
-    engine::SceneManager::load_scene("Saloon");
-    h.frames(3);
-    ASSERT_EQ(engine::SceneManager::active_scene_name(), "Saloon");
-    h.advance(3.5);  // the room has settled: props rest on the floor, the achievements panel is away
-  }
   glm::vec2 on_screen(const char* name) {
     auto p = engine::ui::screen_point_of(*h.find(name));
     EXPECT_TRUE(p.has_value()) << name;
