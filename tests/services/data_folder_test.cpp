@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -114,8 +116,13 @@ TEST(Spawn, TheHelperGetsTheStandardDescriptorsOnly) {
   std::string error;
   const auto pid = spawn_program("sleep", {"30"}, &error);
   ASSERT_TRUE(pid) << error;
-  // posix_spawn returns once the program runs: its descriptors are final.
-  const std::set<int> fds = descriptors_of(*pid);
+  // posix_spawn returns once the program runs, but its loader may still hold a library open for a
+  // moment; an inherited descriptor stays for good, so wait for the set to settle.
+  std::set<int> fds = descriptors_of(*pid);
+  for (int i = 0; i < 200 && fds != std::set<int>{0, 1, 2}; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fds = descriptors_of(*pid);
+  }
   kill(*pid, SIGKILL);
   waitpid(*pid, nullptr, 0);
   ::close(plain);
