@@ -36,17 +36,6 @@ glm::vec2 screen_of(const SceneObject& o) {
 class SaloonChild : public SaloonScene {
  protected:
   game::DragAndDrop& controller() { return get("DragAndDrop").get<game::DragAndDrop>(); }
-  // A finger swipe over the floor: the room scrolls to its right or left end.
-  void scroll(bool to_right) {
-    h.drag(glm::vec2(to_right ? 1800.f : 300.f, 330.f), glm::vec2(to_right ? 300.f : 1800.f, 330.f), 0.5);
-    h.advance(1.5);
-  }
-  void open_list() {
-    h.tap("CharacterToggle");
-    h.advance(1.6);
-    h.tap("KidButton");
-    h.advance(0.8);
-  }
   int errors() const { return h.log().count(engine::log::Level::error); }
   engine::Bounds2D room() {
     const SceneObject& r = get("Room");

@@ -35,16 +35,6 @@ std::string pose(const SceneObject& c) {
 class SaloonNobodyLost : public SaloonScene {
  protected:
   const game::DragAndDrop& controller() { return *game::DragAndDrop::Instance(); }
-  void scroll(bool to_right) {
-    h.drag(glm::vec2(to_right ? 1800.f : 300.f, 330.f), glm::vec2(to_right ? 300.f : 1800.f, 330.f), 0.5);
-    h.advance(1.5);
-  }
-  void open_list() {
-    h.tap("CharacterToggle");
-    h.advance(1.6);
-    h.tap("KidButton");
-    h.advance(0.8);
-  }
   void close_list() {
     h.tap("CharacterToggle");
     h.advance(2.0);
