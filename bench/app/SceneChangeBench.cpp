@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "Types.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
@@ -59,16 +60,7 @@ class Flow {
     fs::remove_all(data_);
     fs::create_directories(data_);
     register_types();
-    engine::EngineOptions eo;
-    eo.content = GAME_CONTENT;
-    eo.headless = true;
-    eo.draw_every_frame = true;
-    eo.data_dir = data_;
-    eo.seed = 1;
-    engine::Engine::start(eo);
-    services::start(engine::Config::get(), data_);
-    overlay::install_service_overlay();
-    SceneManager::load_now(engine::Project::scenes().front().name);
+    start_headless_game(data_, true);
     scene_ = SceneManager::active_scene_name();
   }
   ~Flow() {

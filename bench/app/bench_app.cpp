@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "Types.h"
 #include "app/overlay/ServiceOverlay.h"
 #include "engine/app/Config.h"
@@ -65,16 +66,7 @@ class Game {
       return true;
     }();
     (void)registered;
-    engine::EngineOptions eo;
-    eo.content = GAME_CONTENT;
-    eo.headless = true;
-    eo.draw_every_frame = draw_every_frame;
-    eo.data_dir = data_;
-    eo.seed = 1;
-    engine::Engine::start(eo);
-    services::start(engine::Config::get(), data_);
-    overlay::install_service_overlay();
-    engine::SceneManager::load_now(engine::Project::scenes().front().name);
+    start_headless_game(data_, draw_every_frame);
     if (scene != engine::Project::scenes().front().name) engine::SceneManager::load_scene(scene);
     frames(3);
   }
