@@ -11,6 +11,14 @@ include(GNUInstallDirs)
 set(PLAYROOMS_APP_ID com.playrooms.Playrooms)
 
 install(TARGETS playrooms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A build with shared libraries installs them beside the game's own folder, found through RUNPATH.
+get_property(PLAYROOMS_LIBRARIES GLOBAL PROPERTY PLAYROOMS_LIBRARIES)
+if(PLAYROOMS_LIBRARIES)
+  install(TARGETS ${PLAYROOMS_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/playrooms)
+  set_target_properties(playrooms PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}/playrooms")
+  set_target_properties(${PLAYROOMS_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_LIBDIR}/playrooms)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/playrooms/content
         PATTERN "README.md" EXCLUDE)
 

@@ -26,11 +26,19 @@ foreach(dir game services app tests)
   endif()
 endforeach()
 
-# A static library of one engine module, game subsystem or service.
-# Usage: playrooms_library(name SOURCES ... DEPS ...)
+# A library of one engine module, game subsystem or service: static, or shared where
+# PLAYROOMS_SHARED_LIBS is on (the dev builds, so that each test program links the game instead of
+# carrying its own copy of it). Shared libraries are listed in PLAYROOMS_LIBRARIES for installing.
+# STATIC keeps a library static always: test support links GoogleTest, which must stay one copy.
+# Usage: playrooms_library(name [STATIC] SOURCES ... DEPS ...)
 function(playrooms_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;DEPS" ${ARGN})
+  if(PLAYROOMS_SHARED_LIBS AND NOT ARG_STATIC)
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY PLAYROOMS_LIBRARIES ${name})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   playrooms_options(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PLAYROOMS_INCLUDE_ROOTS})
   file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
