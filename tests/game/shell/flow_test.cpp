@@ -80,6 +80,12 @@ TEST_F(Flow, ARoomThroughItsLoadingSceneByTapAndTheSelectionSunTurns) {
   h.frame();
   ASSERT_EQ(SceneManager::active_scene_name(), "Loading_Saloon");
   EXPECT_EQ(counter(), 1);
+  // The loading screen's native-ad panel is there and hidden from the start.
+  const engine::SceneObject* native_ad = nullptr;
+  for (const auto* c : h.find("Canvas")->transform().children())
+    if (c->name() == "NativeAdPanel") native_ad = c;
+  ASSERT_NE(native_ad, nullptr);
+  EXPECT_FALSE(native_ad->active_self());
   auto& percent = h.find("Percent")->get<engine::ui::Text>();
   double full_at = -1;
   while (engine::Time::unscaled_time() < 60 && !h.find("Prompt")) {
