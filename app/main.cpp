@@ -42,8 +42,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 int run_check() {
-  const engine::CheckReport r = engine::check_content();
+  engine::CheckOptions options;
+  options.must_be_placed = behaviours_to_place();
+  const engine::CheckReport r = engine::check_content(options);
   for (const auto& p : r.problems) std::printf("%s\n", p.c_str());
+  // Reported but not failed while build.json says "report".
+  if (!r.unplaced_fail)
+    for (const auto& u : r.unplaced) std::printf("note: %s\n", u.c_str());
   std::printf("checked %d scenes and %d templates: %zu problem%s\n", r.scenes, r.templates, r.problems.size(),
               r.problems.size() == 1 ? "" : "s");
   return r.problems.empty() ? 0 : 1;

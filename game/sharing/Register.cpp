@@ -21,6 +21,7 @@ void reset_class_state() {
   if (GeneralScript::_instance) engine::clear_exception_report_hook();
   GeneralScript::_instance = nullptr;
   ToastMessage::Instance = nullptr;
+  CaptureScrn::Instance = nullptr;
   set_wall_clock({});
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenSpace.h"
 #include "game/rooms/Eating.h"
 #include "game/rooms/FoodRefill.h"
 
@@ -203,6 +204,19 @@ TEST(EatingLongPlay, TheTableNeverRunsOut) {
       EXPECT_LE(engine::Time::time() - gone_since[i], delay + 4.0) << food.name() << " stays away";
     }
   };
+  // The child stays at the table: presses anywhere but on the ways out of the scene (leaving and
+  // coming back, or starting over, are played by the rooms' random plays).
+  std::vector<glm::vec2> ways_out;
+  for (const char* name : {"Back", "HomeButton", "PlayAgain"})
+    if (const SceneObject* b = h.find(name)) ways_out.push_back(glm::vec2(*engine::ui::screen_point_of(*b)));
+  const auto anywhere = [&] {
+    for (;;) {
+      const glm::vec2 p(unit() * 1920, unit() * 1080);
+      bool clear = true;
+      for (const glm::vec2& w : ways_out) clear = clear && glm::distance(p, w) > 110.f;
+      if (clear) return p;
+    }
+  };
   const double begin = engine::Time::time();
   while (engine::Time::time() - begin < 600.0) {
     const int kind = pick(100);
@@ -210,9 +224,10 @@ TEST(EatingLongPlay, TheTableNeverRunsOut) {
       SceneObject& o = *items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
       if (o.active_self()) h.drag(screen_of(o), mouth_of(h, pick(2) ? "Mia" : "Leo"), 0.2 + 0.5 * unit());
     } else if (kind < 70) {
-      h.drag(glm::vec2(unit() * 1920, unit() * 1080), glm::vec2(unit() * 1920, unit() * 1080), 0.2 + unit());
+      const glm::vec2 from = anywhere();
+      h.drag(from, anywhere(), 0.2 + unit());
     } else if (kind < 90) {
-      h.tap(glm::vec2(unit() * 1920, unit() * 1080));
+      h.tap(anywhere());
     }
     h.advance(0.2 + 1.5 * unit());
     check();

@@ -80,6 +80,12 @@ TEST_F(Flow, ARoomThroughItsLoadingSceneByTapAndTheSelectionSunTurns) {
   h.frame();
   ASSERT_EQ(SceneManager::active_scene_name(), "Loading_Saloon");
   EXPECT_EQ(counter(), 1);
+  // The loading screen's native-ad panel is there and hidden from the start.
+  const engine::SceneObject* native_ad = nullptr;
+  for (const auto* c : h.find("Canvas")->transform().children())
+    if (c->name() == "NativeAdPanel") native_ad = c;
+  ASSERT_NE(native_ad, nullptr);
+  EXPECT_FALSE(native_ad->active_self());
   auto& percent = h.find("Percent")->get<engine::ui::Text>();
   double full_at = -1;
   while (engine::Time::unscaled_time() < 60 && !h.find("Prompt")) {
@@ -133,6 +139,27 @@ TEST_F(Flow, RoomsReachedDirectlyAndTheEatingSceneByIndex) {
   h.tap("Home");
   h.frame();
   EXPECT_EQ(SceneManager::active_scene_name(), "main menu");
+}
+
+TEST_F(Flow, PlayAgainStartsTheRoomOverWithEverythingWhereTheLayoutKeepsIt) {
+  to_selection();
+  h.tap("Room_Eating");
+  h.frames(2);
+  ASSERT_EQ(SceneManager::active_scene_name(), "Eating");
+  engine::Ref<engine::SceneObject> mia = h.find("Mia");
+  const glm::vec3 placed = mia->transform().local_position();
+  h.drag("Mia", glm::vec2{960, 300}, 0.4);
+  h.frames(30);
+  ASSERT_GT(glm::distance(mia->transform().local_position(), placed), 50.f);  // the child moved her
+
+  h.tap("PlayAgain");
+  h.frames(2);
+  EXPECT_EQ(SceneManager::active_scene_name(), "Eating");
+  EXPECT_EQ(SceneManager::active_build_index(), 4);
+  EXPECT_EQ(mia.get(), nullptr);  // a fresh scene
+  ASSERT_NE(h.find("Mia"), nullptr);
+  EXPECT_LT(glm::distance(h.find("Mia")->transform().local_position(), placed), 0.5f);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
 }
 
 }  // namespace
