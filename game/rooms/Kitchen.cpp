@@ -3,7 +3,6 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Project.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -35,19 +34,11 @@ void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
                      {"sink", rooms::press_sink}, {"ToSelection", rooms::press_back}});
   rooms::forward_door_pose(t, "SmallOvenNew", "SmallOven");
   t.op("Oven", &Kitchen::Oven);
-  t.routine("chk", &Kitchen::chk);
 }
 
 void Kitchen::start() {
   Instance = this;
-  start_routine("chk");
-}
-
-// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
-engine::Routine<> Kitchen::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
+  rooms::start_banner_loop(*this);
 }
 
 // Each door operation forwards to the door prop that serves it (door 1's prop holds its own,

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/AirConditioner.h"
 #include "game/props/Door.h"
 #include "game/props/Light.h"
@@ -19,6 +20,7 @@
 #include "game/props/Sink.h"
 #include "game/props/TapeRecorder.h"
 #include "game/props/TeaMachine.h"
+#include "game/props/TwoLooks.h"
 #include "game/shell/SceneSteps.h"
 
 namespace game::rooms {
@@ -66,12 +68,27 @@ void press_ac(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place, [&] { props::serving<AirConditioner>(operation).press(pressed_object()); });
 }
 
+void press_looks(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<TwoLooks>(operation).press(pressed_object()); });
+}
+
 void press_back(engine::Behaviour&, const char*) { to_selection(); }
 
 void to_selection() {
   step_ad_sequence();
   engine::SceneManager::load_scene("Selection");
 }
+
+namespace {
+engine::Routine<> banner_loop() {
+  for (;;) {
+    AssignAdIds_Kiv::instance->ShowBanner();
+    co_await engine::seconds(0.1);
+  }
+}
+}  // namespace
+
+void start_banner_loop(engine::Behaviour& controller) { controller.start_routine(banner_loop(), "chk"); }
 
 glm::vec3 note_position(const engine::SceneObject& tape_button) {
   const glm::vec3 at = tape_button.transform().position();

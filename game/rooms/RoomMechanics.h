@@ -1,7 +1,7 @@
 #pragma once
 // What the room controllers share: the operations they forward to the room's props (registered
-// from one list per controller), the back button and the tape recorder's notes. The controllers
-// share no base class.
+// from one list per controller), the back button, the banner loop and the tape recorder's notes.
+// The controllers share no base class.
 
 #include <functional>
 #include <initializer_list>
@@ -36,6 +36,8 @@ void press_tape(engine::Behaviour& controller, const char* operation);
 void press_frame(engine::Behaviour& controller, const char* operation);
 // The air conditioner switches the pressed object's airflow.
 void press_ac(engine::Behaviour& controller, const char* operation);
+// A prop with two looks (a book, a bottle, a plant) swaps the pressed object's look.
+void press_looks(engine::Behaviour& controller, const char* operation);
 // The light or lamp switches the pressed object's light.
 void press_light(engine::Behaviour& controller, const char* operation);
 // The back button (the operation's name unused): steps the scene-change counter, loads "Selection".
@@ -46,6 +48,10 @@ void apply_door(engine::Behaviour& controller, const char* door, engine::SceneOb
 
 // The back button: steps the scene-change counter, then loads "Selection".
 void to_selection();
+
+// Starts the room's banner loop "chk", owned by `controller`: the banner is asked for at once and
+// every 0.1 s after, while the controller lives.
+void start_banner_loop(engine::Behaviour& controller);
 
 // One forwarded operation: the name the scenes call and the press serving it.
 struct Forward {

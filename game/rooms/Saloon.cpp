@@ -3,7 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Guard.h"
-#include "game/ads/AssignAdIds_Kiv.h"
+#include "engine/ui/Image.h"
 #include "game/rewards/AchievementUpdater.h"
 #include "game/rooms/RoomMechanics.h"
 
@@ -23,17 +23,9 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
                      {"Light1", rooms::press_light}, {"ChangeFrame1", rooms::press_frame},
                      {"ToSelection", rooms::press_back}});
   t.op("Plant", &Saloon::Plant).op("HairMachine", &Saloon::HairMachine).op("VacumeCleaner", &Saloon::VacumeCleaner);
-  t.routine("chk", &Saloon::chk);
 }
 
-void Saloon::start() { start_routine("chk"); }
-
-// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
-engine::Routine<> Saloon::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+void Saloon::start() { rooms::start_banner_loop(*this); }
 
 // --- the saloon's own: plant, hair machine, vacuum ------------------------------------------------
 
