@@ -5,6 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/props/Door.h"
+#include "game/props/AirConditioner.h"
+#include "game/props/Light.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/Sink.h"
+#include "game/props/TwoLooks.h"
 #include "game/rooms/RoomMechanics.h"
 
 namespace game {
@@ -27,10 +32,11 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
       .field("room", &Dentist::room);
   rooms::forward_doors(t, {"Door1", "Door2", "Door3", "Door4"});
   rooms::forward_door_pose(t, "BathDoor23n", "BathDoor23");
-  rooms::forward(t, {{"sink", rooms::press_sink}, {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone},
-                     {"StandLamp", rooms::press_light}, {"ChangeFrame1", rooms::press_frame},
-                     {"ChangeFrame2", rooms::press_frame}, {"AC", rooms::press_ac}, {"Plant", rooms::press_looks},
-                     {"Bottle", rooms::press_looks}, {"ToSelection", rooms::press_back}});
+  rooms::forward(t, {{"sink", rooms::press<Sink>}, {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone},
+                     {"StandLamp", rooms::press<Light>}, {"ChangeFrame1", rooms::press<PictureFrame>},
+                     {"ChangeFrame2", rooms::press<PictureFrame>}, {"AC", rooms::press<AirConditioner>},
+                     {"Plant", rooms::press<TwoLooks>}, {"Bottle", rooms::press<TwoLooks>},
+                     {"ToSelection", rooms::press_back}});
   t.op("BathDoor23", &Dentist::BathDoor23);
   t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2);
 }

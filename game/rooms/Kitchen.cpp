@@ -3,6 +3,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Project.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -30,8 +32,8 @@ void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
       .field("ovenParticles", &Kitchen::ovenParticles)
       .field("OvenCol", &Kitchen::OvenCol);
   rooms::forward_doors(t, {"Door1", "Door2", "Door3", "BathDoor23"});
-  rooms::forward(t, {{"SmallOven", rooms::press_door}, {"tap", rooms::press_tape}, {"Coffee", rooms::pour_tea},
-                     {"sink", rooms::press_sink}, {"ToSelection", rooms::press_back}});
+  rooms::forward(t, {{"SmallOven", rooms::press_door}, {"tap", rooms::press<TapeRecorder>}, {"Coffee", rooms::pour_tea},
+                     {"sink", rooms::press<Sink>}, {"ToSelection", rooms::press_back}});
   rooms::forward_door_pose(t, "SmallOvenNew", "SmallOven");
   t.op("Oven", &Kitchen::Oven);
 }

@@ -1,6 +1,10 @@
 #include "game/rooms/Library.h"
 
 #include "engine/core/Guard.h"
+#include "game/props/AirConditioner.h"
+#include "game/props/Light.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/TwoLooks.h"
 #include "game/rooms/RoomMechanics.h"
 
 namespace game {
@@ -8,9 +12,9 @@ namespace game {
 void Library::reflect(engine::TypeBuilder<Library>& t) {
   t.field("libMusic", &Library::libMusic).field("DiscoMusic", &Library::DiscoMusic);
   rooms::forward_doors(t, {"BathDoor23"});
-  rooms::forward(t, {{"ChangeFrame2", rooms::press_frame}, {"ChangeFrame3", rooms::press_frame},
-                     {"AC", rooms::press_ac}, {"Lamp", rooms::press_light}, {"Book1", rooms::press_looks},
-                     {"ToSelection", rooms::press_back}});
+  rooms::forward(t, {{"ChangeFrame2", rooms::press<PictureFrame>}, {"ChangeFrame3", rooms::press<PictureFrame>},
+                     {"AC", rooms::press<AirConditioner>}, {"Lamp", rooms::press<Light>},
+                     {"Book1", rooms::press<TwoLooks>}, {"ToSelection", rooms::press_back}});
   t.op("ValueChanged", &Library::ValueChanged);
 }
 

@@ -5,6 +5,10 @@
 #include "engine/core/Guard.h"
 #include "engine/ui/Image.h"
 #include "game/rewards/AchievementUpdater.h"
+#include "game/props/Light.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
 #include "game/rooms/RoomMechanics.h"
 
 namespace game {
@@ -18,9 +22,9 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
       .field("dust", &Saloon::dust, engine::required)
       .field("plants", &Saloon::plants);
   rooms::forward_doors(t, {"Door1", "Door2", "Door3", "Door4", "BathDoor23"});
-  rooms::forward(t, {{"tap", rooms::press_tape}, {"sink", rooms::press_sink}, {"sink2", rooms::press_sink},
-                     {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone}, {"Light", rooms::press_light},
-                     {"Light1", rooms::press_light}, {"ChangeFrame1", rooms::press_frame},
+  rooms::forward(t, {{"tap", rooms::press<TapeRecorder>}, {"sink", rooms::press<Sink>}, {"sink2", rooms::press<Sink>},
+                     {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone}, {"Light", rooms::press<Light>},
+                     {"Light1", rooms::press<Light>}, {"ChangeFrame1", rooms::press<PictureFrame>},
                      {"ToSelection", rooms::press_back}});
   t.op("Plant", &Saloon::Plant).op("HairMachine", &Saloon::HairMachine).op("VacumeCleaner", &Saloon::VacumeCleaner);
 }
