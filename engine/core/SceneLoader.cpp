@@ -36,7 +36,7 @@ PrefabCache& prefabs() {
 
 const std::set<std::string, std::less<>> object_keys{"id", "name", "tag", "layer", "active", "transform", "components", "children"};
 const std::set<std::string, std::less<>> instance_keys{"prefab", "id", "name", "tag", "layer", "active", "transform", "components", "set", "children"};
-const std::set<std::string, std::less<>> set_keys{"name", "tag", "layer", "active", "transform", "components"};
+const std::set<std::string, std::less<>> set_keys{"name", "tag", "layer", "active", "transform", "components", "children"};
 const std::set<std::string, std::less<>> transform_keys{"pos", "rot", "scale", "size", "pivot"};
 
 // Guards against a file whose instances multiply into an unbounded tree.
@@ -286,15 +286,21 @@ class Builder final : public LoadContext {
           for (const auto& [key, value] : values.items())
             if (!set_keys.count(key)) problem(inner_at, key, "unknown key");
           apply_override(values, *it->second, scope, inner_at, name);
+          append_children(values, *it->second, id + "/" + inner_id, scope, inner_at);
         }
     }
-    if (j.contains("children")) {
-      const Json& kids = j["children"];
-      if (!kids.is_array()) problem(at, "children", "expected a list");
-      else
-        for (std::size_t i = 0; i < kids.size(); ++i) create(kids[i], root, fmt::format("{}/#{}", id, i), scope);
-    }
+    append_children(j, *root, id, scope, at);
     return root;
+  }
+
+  // An instance's own children, under the template's object `o`, after the template's; they are
+  // the file's objects (the file's ids and scope).
+  void append_children(const Json& j, SceneObject& o, const std::string& path, const Scope& scope, const std::string& at) {
+    if (!j.contains("children")) return;
+    const Json& kids = j["children"];
+    if (!kids.is_array()) problem(at, "children", "expected a list");
+    else
+      for (std::size_t i = 0; i < kids.size(); ++i) create(kids[i], &o, fmt::format("{}/#{}", path, i), scope);
   }
 
   // The one root object of content/prefabs/<name>.json, parsed once per build.

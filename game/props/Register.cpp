@@ -8,6 +8,7 @@
 #include "game/props/Sink.h"
 #include "game/props/TapeRecorder.h"
 #include "game/props/TeaMachine.h"
+#include "game/props/TwoLooks.h"
 
 namespace game::props {
 
@@ -20,6 +21,7 @@ void register_types() {
   engine::register_type<Light>("Light");
   engine::register_type<PictureFrame>("PictureFrame");
   engine::register_type<AirConditioner>("AirConditioner");
+  engine::register_type<TwoLooks>("TwoLooks");
 }
 
 }  // namespace game::props

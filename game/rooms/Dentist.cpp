@@ -1,19 +1,19 @@
 #include "game/rooms/Dentist.h"
 
-#include "engine/anim/Animation.h"
 #include "engine/anim/Tweens.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Children.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "game/ads/AssignAdIds_Kiv.h"
+#include "engine/ui/Image.h"
 #include "game/props/Door.h"
-#include "game/rewards/AchievementUpdater.h"
+#include "game/props/AirConditioner.h"
+#include "game/props/Light.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/Sink.h"
+#include "game/props/TwoLooks.h"
 #include "game/rooms/RoomMechanics.h"
 
 namespace game {
 
-using rooms::pick;
 using rooms::place;
 using rooms::pressed_object;
 
@@ -27,34 +27,23 @@ void tween_curtain(engine::Ref<engine::SceneObject>& curtain, bool was_narrow, f
 }  // namespace
 
 void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
-  t.field("BottleFill", &Dentist::BottleFill)
-      .field("BottleEmpty", &Dentist::BottleEmpty)
-      .field("curtainParent", &Dentist::curtainParent)
-      .field("happy", &Dentist::happy)
-      .field("sad", &Dentist::sad)
+  t.field("curtainParent", &Dentist::curtainParent)
       .field("curtains", &Dentist::curtains)
       .field("room", &Dentist::room);
   rooms::forward_doors(t, {"Door1", "Door2", "Door3", "Door4"});
   rooms::forward_door_pose(t, "BathDoor23n", "BathDoor23");
-  rooms::forward(t, {{"sink", rooms::press_sink}, {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone},
-                     {"StandLamp", rooms::press_light}, {"ChangeFrame1", rooms::press_frame},
-                     {"ChangeFrame2", rooms::press_frame}, {"AC", rooms::press_ac},
+  rooms::forward(t, {{"sink", rooms::press<Sink>}, {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone},
+                     {"StandLamp", rooms::press<Light>}, {"ChangeFrame1", rooms::press<PictureFrame>},
+                     {"ChangeFrame2", rooms::press<PictureFrame>}, {"AC", rooms::press<AirConditioner>},
+                     {"Plant", rooms::press<TwoLooks>}, {"Bottle", rooms::press<TwoLooks>},
                      {"ToSelection", rooms::press_back}});
-  t.op("BathDoor23", &Dentist::BathDoor23).op("Plant", &Dentist::Plant).op("Bottle", &Dentist::Bottle);
+  t.op("BathDoor23", &Dentist::BathDoor23);
   t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2);
-  t.routine("chk", &Dentist::chk);
 }
 
 void Dentist::start() {
   if (engine::SceneObject* r = room.get()) room_start_ = r->transform().position();
-  start_routine("chk");
-}
-
-// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
-engine::Routine<> Dentist::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
+  rooms::start_banner_loop(*this);
 }
 
 glm::vec3 Dentist::room_shift() const {
@@ -88,21 +77,6 @@ void Dentist::BathDoor23() {
       t.set_local_scale({1.f, 1.f, 0.f});
     }
   });
-}
-
-void Dentist::Plant() {
-  isPlant = !isPlant;  // flipped before the actions: a failure below leaves it flipped
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    go.get<engine::Animation>().play();
-    go.get<engine::ui::Image>().sprite = isPlant ? sad : happy;
-  });
-}
-
-void Dentist::Bottle() {
-  const bool was = isBottle;
-  isBottle = !isBottle;  // the first press empties the bottle
-  engine::guarded(*this, place, [&] { pressed_object().get<engine::ui::Image>().sprite = was ? BottleFill : BottleEmpty; });
 }
 
 void Dentist::Curtain() {

@@ -1,23 +1,18 @@
 #pragma once
-// The dentist's surgery: doors and a bathroom door, sink, tea, phone, standing lamp, plant, two
-// frames, air conditioner and bottle, plus its own two curtains that narrow and widen.
-
-#include <vector>
+// The dentist's surgery: doors, sink, tea, phone, standing lamp, plant, two frames, air conditioner
+// and bottle forward to their props; its own are the bathroom door with its fixed poses and the two
+// curtains that narrow and widen.
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Image.h"
 
 namespace game {
 
 class Dentist : public engine::Behaviour {
  public:
-  engine::Sprite BottleFill, BottleEmpty;
   engine::Ref<engine::SceneObject> curtainParent;
-  engine::Sprite happy, sad;
   engine::Ref<engine::SceneObject> curtains;
   // The scrolling room the props stand in: the bathroom door's fixed poses are taken in the room
   // as it stands when the scene starts, so the door stays in its doorway when the room is scrolled.
@@ -28,16 +23,11 @@ class Dentist : public engine::Behaviour {
 
   // The surgery's own presses; the others forward to its props (see reflect).
   void BathDoor23();
-  void Plant();
-  void Bottle();
   void Curtain();
   void Curtain2();
 
-  engine::Routine<> chk();
-
-  // Read by tests and tools: the prop states (private in spirit: nothing else sets them).
-  bool isBottle = false, isCurtain = false;
-  bool isPlant = false, isCurtain2 = false;
+  // Read by tests and tools: the curtain states (private in spirit: nothing else sets them).
+  bool isCurtain = false, isCurtain2 = false;
 
  private:
   glm::vec3 room_start_{0.f};

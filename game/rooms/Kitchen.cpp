@@ -3,7 +3,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Project.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "game/ads/AssignAdIds_Kiv.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ovenCollider.h"
 
@@ -31,23 +32,15 @@ void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
       .field("ovenParticles", &Kitchen::ovenParticles)
       .field("OvenCol", &Kitchen::OvenCol);
   rooms::forward_doors(t, {"Door1", "Door2", "Door3", "BathDoor23"});
-  rooms::forward(t, {{"SmallOven", rooms::press_door}, {"tap", rooms::press_tape}, {"Coffee", rooms::pour_tea},
-                     {"sink", rooms::press_sink}, {"ToSelection", rooms::press_back}});
+  rooms::forward(t, {{"SmallOven", rooms::press_door}, {"tap", rooms::press<TapeRecorder>}, {"Coffee", rooms::pour_tea},
+                     {"sink", rooms::press<Sink>}, {"ToSelection", rooms::press_back}});
   rooms::forward_door_pose(t, "SmallOvenNew", "SmallOven");
   t.op("Oven", &Kitchen::Oven);
-  t.routine("chk", &Kitchen::chk);
 }
 
 void Kitchen::start() {
   Instance = this;
-  start_routine("chk");
-}
-
-// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
-engine::Routine<> Kitchen::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
+  rooms::start_banner_loop(*this);
 }
 
 // Each door operation forwards to the door prop that serves it (door 1's prop holds its own,

@@ -29,8 +29,6 @@ class Kitchen : public engine::Behaviour {
   // The kitchen's own press; the others forward to its props (see reflect).
   void Oven();
 
-  engine::Routine<> chk();
-
  private:
   static engine::Ref<Kitchen> Instance;
 };

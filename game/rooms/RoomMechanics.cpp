@@ -10,14 +10,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/core/SceneManager.h"
-#include "game/props/AirConditioner.h"
+#include "game/ads/AssignAdIds_Kiv.h"
 #include "game/props/Door.h"
-#include "game/props/Light.h"
 #include "game/props/Phone.h"
-#include "game/props/PictureFrame.h"
 #include "game/props/Serving.h"
-#include "game/props/Sink.h"
-#include "game/props/TapeRecorder.h"
 #include "game/props/TeaMachine.h"
 #include "game/shell/SceneSteps.h"
 
@@ -37,10 +33,6 @@ void apply_door(engine::Behaviour& controller, const char* door, engine::SceneOb
                   [&] { Door::serving(door).apply(*engine::Ref<engine::SceneObject>(go)); });
 }
 
-void press_sink(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<Sink>(operation).press(pressed_object()); });
-}
-
 void pour_tea(engine::Behaviour& controller, const char* operation) {
   engine::guarded(controller, place, [&] { props::serving<TeaMachine>(operation).pour(controller); });
 }
@@ -50,28 +42,23 @@ void ring_phone(engine::Behaviour& controller, const char* operation) {
                   [&] { props::serving<Phone>(operation).ring(controller, pressed_object()); });
 }
 
-void press_tape(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<TapeRecorder>(operation).press(pressed_object()); });
-}
-
-void press_light(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<Light>(operation).press(pressed_object()); });
-}
-
-void press_frame(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<PictureFrame>(operation).press(pressed_object()); });
-}
-
-void press_ac(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<AirConditioner>(operation).press(pressed_object()); });
-}
-
 void press_back(engine::Behaviour&, const char*) { to_selection(); }
 
 void to_selection() {
   step_ad_sequence();
   engine::SceneManager::load_scene("Selection");
 }
+
+namespace {
+engine::Routine<> banner_loop() {
+  for (;;) {
+    AssignAdIds_Kiv::instance->ShowBanner();
+    co_await engine::seconds(0.1);
+  }
+}
+}  // namespace
+
+void start_banner_loop(engine::Behaviour& controller) { controller.start_routine(banner_loop(), "chk"); }
 
 glm::vec3 note_position(const engine::SceneObject& tape_button) {
   const glm::vec3 at = tape_button.transform().position();

@@ -1,7 +1,7 @@
 #pragma once
 // What the room controllers share: the operations they forward to the room's props (registered
-// from one list per controller), the back button and the tape recorder's notes. The controllers
-// share no base class.
+// from one list per controller), the back button, the banner loop and the tape recorder's notes.
+// The controllers share no base class.
 
 #include <functional>
 #include <initializer_list>
@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Guard.h"
+#include "game/props/Serving.h"
 
 namespace game::rooms {
 
@@ -26,18 +28,16 @@ engine::SceneObject& pressed_object();
 // and the press ends. The pressed object is the button the event system holds as selected.
 // The door serving `operation` moves the pressed object.
 void press_door(engine::Behaviour& controller, const char* operation);
-// The sink runs the pressed object's water; the tea machine pours; the phone rings the pressed
-// object; the tape recorder switches, its notes under the pressed object.
-void press_sink(engine::Behaviour& controller, const char* operation);
+// The tea machine pours; the phone rings the pressed object.
 void pour_tea(engine::Behaviour& controller, const char* operation);
 void ring_phone(engine::Behaviour& controller, const char* operation);
-void press_tape(engine::Behaviour& controller, const char* operation);
-// The picture frame shows another picture on the pressed object.
-void press_frame(engine::Behaviour& controller, const char* operation);
-// The air conditioner switches the pressed object's airflow.
-void press_ac(engine::Behaviour& controller, const char* operation);
-// The light or lamp switches the pressed object's light.
-void press_light(engine::Behaviour& controller, const char* operation);
+// The prop of type Prop serving `operation` acts on the pressed object (`Prop::press`): a sink
+// runs its water, a tape recorder switches with its notes under it, a picture frame shows another
+// picture, an air conditioner switches its airflow, a light its light, a TwoLooks swaps its look.
+template <class Prop>
+void press(engine::Behaviour& controller, const char* operation) {
+  engine::guarded(controller, place, [&] { props::serving<Prop>(operation).press(pressed_object()); });
+}
 // The back button (the operation's name unused): steps the scene-change counter, loads "Selection".
 void press_back(engine::Behaviour& controller, const char* operation);
 
@@ -46,6 +46,10 @@ void apply_door(engine::Behaviour& controller, const char* door, engine::SceneOb
 
 // The back button: steps the scene-change counter, then loads "Selection".
 void to_selection();
+
+// Starts the room's banner loop "chk", owned by `controller`: the banner is asked for at once and
+// every 0.1 s after, while the controller lives.
+void start_banner_loop(engine::Behaviour& controller);
 
 // One forwarded operation: the name the scenes call and the press serving it.
 struct Forward {

@@ -3,8 +3,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Guard.h"
-#include "game/ads/AssignAdIds_Kiv.h"
+#include "engine/ui/Image.h"
 #include "game/rewards/AchievementUpdater.h"
+#include "game/props/Light.h"
+#include "game/props/PictureFrame.h"
+#include "game/props/Sink.h"
+#include "game/props/TapeRecorder.h"
 #include "game/rooms/RoomMechanics.h"
 
 namespace game {
@@ -18,22 +22,14 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
       .field("dust", &Saloon::dust, engine::required)
       .field("plants", &Saloon::plants);
   rooms::forward_doors(t, {"Door1", "Door2", "Door3", "Door4", "BathDoor23"});
-  rooms::forward(t, {{"tap", rooms::press_tape}, {"sink", rooms::press_sink}, {"sink2", rooms::press_sink},
-                     {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone}, {"Light", rooms::press_light},
-                     {"Light1", rooms::press_light}, {"ChangeFrame1", rooms::press_frame},
+  rooms::forward(t, {{"tap", rooms::press<TapeRecorder>}, {"sink", rooms::press<Sink>}, {"sink2", rooms::press<Sink>},
+                     {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone}, {"Light", rooms::press<Light>},
+                     {"Light1", rooms::press<Light>}, {"ChangeFrame1", rooms::press<PictureFrame>},
                      {"ToSelection", rooms::press_back}});
   t.op("Plant", &Saloon::Plant).op("HairMachine", &Saloon::HairMachine).op("VacumeCleaner", &Saloon::VacumeCleaner);
-  t.routine("chk", &Saloon::chk);
 }
 
-void Saloon::start() { start_routine("chk"); }
-
-// One pass of the scene-start loop: the banner is asked for every 0.1 s while the room lives.
-engine::Routine<> Saloon::chk() {
-  AssignAdIds_Kiv::instance->ShowBanner();
-  co_await engine::seconds(0.1);
-  start_routine("chk");
-}
+void Saloon::start() { rooms::start_banner_loop(*this); }
 
 // --- the saloon's own: plant, hair machine, vacuum ------------------------------------------------
 

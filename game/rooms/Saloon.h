@@ -8,8 +8,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Image.h"
-#include "game/rooms/RoomMechanics.h"
 
 namespace game {
 
@@ -26,8 +24,6 @@ class Saloon : public engine::Behaviour {
   void Plant();
   void HairMachine();
   void VacumeCleaner();
-
-  engine::Routine<> chk();
 };
 
 }  // namespace game

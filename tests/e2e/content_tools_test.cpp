@@ -60,9 +60,10 @@ TEST_F(ContentTools, TheFormatterKeepsCommentsAndLeavesOutOnlyDefaultsThatChange
     0,
     0], "scale": 1, "rot": 0.0},
   "children": [
-   // an instance keeps every override
+   // an instance keeps every override; the objects it adds are full objects
    {"prefab": "p", "id": "i", "active": true, "transform": {"pos": [0, 0]}, "components": {"Image": {"raycast_target": true}},
-    "set": {"a": {"layer": 0, "components": {"Image": {"color": [1, 1, 1, 1]}}}},
+    "set": {"a": {"children": [{"layer": 0, "id": "tip", "components": [{"fill_amount": 1.0, "type": "Image"}]}],
+                  "layer": 0, "components": {"Image": {"color": [1, 1, 1, 1]}}}},
     "children": [{"id": "extra", "layer": 2, "components": [{"type": "Image", "raycast_target": true, "fill_amount": 0.50,
                   "sprite": "art/a_rather_long_path/that_goes/on_and_on/for_a_while/so_that_it_cannot_fit.svg"}]}]},
    {"id": "dot", "transform": {"pos": [1, // x
@@ -80,14 +81,20 @@ TEST_F(ContentTools, TheFormatterKeepsCommentsAndLeavesOutOnlyDefaultsThatChange
     "transform": {"size": [100, 100]},
     "components": [{"type": "Image", "raycast_target": false}],
     "children": [
-      // an instance keeps every override
+      // an instance keeps every override; the objects it adds are full objects
       {
         "prefab": "p",
         "id": "i",
         "active": true,
         "transform": {"pos": [0, 0]},
         "components": {"Image": {"raycast_target": true}},
-        "set": {"a": {"layer": 0, "components": {"Image": {"color": [1, 1, 1, 1]}}}},
+        "set": {
+          "a": {
+            "layer": 0,
+            "components": {"Image": {"color": [1, 1, 1, 1]}},
+            "children": [{"id": "tip", "components": [{"type": "Image"}]}]
+          }
+        },
         "children": [
           {
             "id": "extra",

@@ -119,7 +119,9 @@ TEST_F(Loader, AnInstanceBuildsItsTemplateWithTheOverridesOfTheFile) {
   auto roots = h.load_fixture(R"([
     {"prefab": "test_pair", "id": "p", "name": "Changed", "layer": 8, "transform": {"pos": [1, 2]},
      "components": {"Probe": {"number": 4}},
-     "set": {"left": {"name": "L", "active": false, "transform": {"size": [5, 6]}, "components": {"Probe": {"label": "moved"}}},
+     "set": {"left": {"name": "L", "active": false, "transform": {"size": [5, 6]}, "components": {"Probe": {"label": "moved"}},
+                      "children": [{"id": "tip", "name": "Tip", "components": [{"type": "Probe", "other": "@p/left", "peer": "@user:Probe"}]},
+                                   {"name": "Unnamed"}]},
              "right": {"active": true, "components": {"Probe#1": {"label": "second", "other": "@p/left"}}}},
      "children": [{"id": "extra", "name": "Extra", "components": [{"type": "Probe", "label": "extra", "other": "@p", "peer": "@user:Probe"}]}]},
     {"prefab": "test_pair", "id": "q"},
@@ -156,6 +158,15 @@ TEST_F(Loader, AnInstanceBuildsItsTemplateWithTheOverridesOfTheFile) {
   EXPECT_EQ(extra->name(), "Extra");
   EXPECT_EQ(extra->get<Probe>().other.get(), p);
   EXPECT_EQ(extra->get<Probe>().peer.get(), &roots[2]->get<Probe>());
+  // Children given to an object inside the template stand under it and, like the root's extra
+  // children, use the file's ids.
+  ASSERT_EQ(left->transform().children().size(), 2u);
+  engine::SceneObject* tip = left->transform().children()[0];
+  EXPECT_EQ(tip->name(), "Tip");
+  EXPECT_EQ(tip->get<Probe>().other.get(), left);
+  EXPECT_EQ(tip->get<Probe>().peer.get(), &roots[2]->get<Probe>());
+  EXPECT_EQ(left->transform().children()[1]->name(), "Unnamed");
+  EXPECT_EQ(child(q, "Left")->transform().children().size(), 0u);
   // The second instance is untouched by the first one's overrides.
   EXPECT_EQ(q->name(), "Pair");
   EXPECT_EQ(q->get<Probe>().number, 3);
@@ -218,7 +229,9 @@ TEST_F(Loader, EveryInstanceProblemNamesFileObjectAndField) {
       {R"([{"prefab": "test_pair", "id": "p", "wings": 1}])", "object \"p\": field \"wings\": unknown key"},
       {R"([{"prefab": "test_pair", "id": "p", "set": {"ghost": {"active": false}}}])",
        "object \"p\": field \"set.ghost\": template \"test_pair\" has no object with id \"ghost\""},
-      {R"([{"prefab": "test_pair", "id": "p", "set": {"left": {"children": []}}}])", "object \"p/left\": field \"children\": unknown key"},
+      {R"([{"prefab": "test_pair", "id": "p", "set": {"left": {"children": {}}}}])", "object \"p/left\": field \"children\": expected a list"},
+      {R"([{"prefab": "test_pair", "id": "p", "set": {"left": {"children": [{"id": "tip"}, {"id": "tip"}]}}}])",
+       "object \"tip\": field \"id\": duplicate id"},
       {R"([{"prefab": "test_pair", "id": "p", "components": {"Clicker": {"speed": 1}}}])",
        "object \"p\": field \"components.Clicker\": 'Pair' of template \"test_pair\" has no Clicker"},
       {R"([{"prefab": "test_pair", "id": "p", "set": {"right": {"components": {"Probe#2": {"label": "x"}}}}}])",

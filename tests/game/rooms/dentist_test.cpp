@@ -134,23 +134,13 @@ TEST_F(DentistRoom, AirConditionerAndPhoneReportTheirAchievements) {
   EXPECT_FALSE(receiver.is_playing());
 }
 
-TEST_F(DentistRoom, LampPlantBottleFramesAndSink) {
+TEST_F(DentistRoom, LampFrameAndSink) {
   SceneObject* lit = h.find("StandLamp")->transform().child(0);
   tap_prop("StandLamp");
   EXPECT_TRUE(lit->active_self());  // lamps are off as placed
   EXPECT_TRUE(h.find("StandLamp")->get<engine::Animation>().is_playing());
   tap_prop("StandLamp");
   EXPECT_FALSE(lit->active_self());
-
-  tap_prop("Plant");
-  EXPECT_EQ(sprite_of("Plant"), "art/props/dentist_plant_sad.svg");
-  tap_prop("Plant");
-  EXPECT_EQ(sprite_of("Plant"), "art/props/dentist_plant_happy.svg");
-
-  tap_prop("Bottle");
-  EXPECT_EQ(sprite_of("Bottle"), "art/props/dentist_bottle_empty.svg");
-  tap_prop("Bottle");
-  EXPECT_EQ(sprite_of("Bottle"), "art/props/bottle.svg");
 
   tap_prop("ChangeFrame2");
   EXPECT_NE(sprite_of("ChangeFrame2").find("dentist_poster"), std::string::npos);

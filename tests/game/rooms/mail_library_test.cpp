@@ -136,23 +136,4 @@ TEST_F(Room, TheLibraryPlaysItsOwnMusicAtLoadAndSwitchesOnEveryCrossingOfTheMidd
   EXPECT_TRUE(lib.is_playing());
 }
 
-TEST_F(Room, LibraryPropsAnswerEveryTap) {
-  enter("Library");
-  h.tap("Book1");
-  h.frame();
-  EXPECT_EQ(sprite_of("Book1"), "art/props/book_open.svg");
-  h.tap("Book1");
-  h.frame();
-  EXPECT_EQ(sprite_of("Book1"), "art/props/book_closed.svg");
-  SceneObject* lit = h.find("Lamp")->transform().child(0);
-  h.tap("Lamp");
-  h.frame();
-  EXPECT_TRUE(lit->active_self());  // lamps are off as placed
-  const float before = engine::Settings::get_float("Play_Music", 0);
-  h.tap("ChangeFrame3");
-  h.frame();
-  EXPECT_FLOAT_EQ(engine::Settings::get_float("Play_Music", 0) - before, 50.f);
-  EXPECT_EQ(sprite_of("ChangeFrame3"), "art/props/library_record_player.svg");  // the record changes, not the player
-}
-
 }  // namespace

@@ -244,6 +244,55 @@ auto sprite_becomes(const char* path) {
     return [&o, path] { EXPECT_EQ(o.get<engine::ui::Image>().sprite.path(), path); };
   };
 }
+// A prop with two looks: the first tap shows `pressed`, the second `placed` again, each with its sound.
+auto looks_swap(const char* placed, const char* pressed) {
+  return [placed, pressed](RoomProps& r, SceneObject& o) {
+    EXPECT_EQ(o.get<engine::ui::Image>().sprite.path(), placed);
+    return [&r, &o, placed, pressed] {
+      EXPECT_EQ(o.get<engine::ui::Image>().sprite.path(), pressed);
+      r.h.advance(2.0);  // the first sound has ended
+      r.tap(o.name().c_str(), true);
+      EXPECT_TRUE(o.get<engine::AudioSource>().is_playing());
+      r.h.advance(0.3);
+      EXPECT_EQ(o.get<engine::ui::Image>().sprite.path(), placed);
+    };
+  };
+}
+// An air conditioner: the first tap starts its airflow (and the airflow's own sound where it has
+// one), the second stops it (and, for `empties`, leaves the airflow's fill at 0); `progress` gains
+// 50 on both taps.
+auto airflow_switches(bool sounds, bool empties, const char* progress = nullptr) {
+  return [=](RoomProps& r, SceneObject& o) {
+    auto& air = child0(o).get<engine::Animation>();
+    EXPECT_FALSE(air.is_playing());
+    const float p0 = progress ? engine::Settings::get_float(progress, 0) : 0.f;
+    return [=, &r, &o, &air] {
+      auto* air_sound = child0(o).get_component<engine::AudioSource>();
+      EXPECT_TRUE(air.is_playing());
+      if (sounds) { EXPECT_TRUE(air_sound->is_playing()); }
+      if (progress) { EXPECT_FLOAT_EQ(engine::Settings::get_float(progress, 0) - p0, 50.f); }
+      r.h.advance(2.0);
+      r.tap(o.name().c_str());
+      EXPECT_FALSE(air.is_playing());
+      if (air_sound) { EXPECT_FALSE(air_sound->is_playing()); }
+      if (empties) { EXPECT_EQ(child0(o).get<engine::ui::Image>().fill_amount(), 0.f); }
+      if (progress) { EXPECT_FLOAT_EQ(engine::Settings::get_float(progress, 0) - p0, 100.f); }
+    };
+  };
+}
+// The record player: each tap gains 50 "Play_Music"; the record changes, the player does not.
+auto records_change() {
+  return [](RoomProps& r, SceneObject& o) {
+    const float p0 = engine::Settings::get_float("Play_Music", 0);
+    const std::string player = o.get<engine::ui::Image>().sprite.path();
+    auto records = sprite_changes("child")(r, o);
+    return [&r, &o, p0, player, records] {
+      EXPECT_FLOAT_EQ(engine::Settings::get_float("Play_Music", 0) - p0, 50.f);
+      records();
+      EXPECT_EQ(o.get<engine::ui::Image>().sprite.path(), player);
+    };
+  };
+}
 auto narrows(const char* cloth) {
   return [cloth](RoomProps& r, SceneObject&) {
     return [&r, cloth] {
@@ -272,11 +321,11 @@ std::vector<PropRow> prop_rows() {
       {"Dentist", "Coffee", cup_fills()},
       {"Dentist", "Phone", child_animates()},
       {"Dentist", "StandLamp", child_shown(true)},
-      {"Dentist", "Plant", sprite_becomes("art/props/dentist_plant_sad.svg")},
+      {"Dentist", "Plant", looks_swap("art/props/dentist_plant_happy.svg", "art/props/dentist_plant_sad.svg")},
       {"Dentist", "ChangeFrame1", sprite_changes()},
       {"Dentist", "ChangeFrame2", sprite_changes()},
-      {"Dentist", "AC", child_animates()},
-      {"Dentist", "Bottle", sprite_becomes("art/props/dentist_bottle_empty.svg")},
+      {"Dentist", "AC", airflow_switches(true, false, "AC_task")},
+      {"Dentist", "Bottle", looks_swap("art/props/bottle.svg", "art/props/dentist_bottle_empty.svg")},
       {"Dentist", "Curtain", narrows("CurtainCloth")},
       {"Dentist", "Curtain2", narrows("CurtainCloth2")},
       {"Kitchen", "sink", water_runs()},
@@ -290,13 +339,13 @@ std::vector<PropRow> prop_rows() {
       {"MailOffice", "ChangeFrame3", sprite_changes()},
       {"MailOffice", "tap", notes_rise()},
       {"MailOffice", "Phone", child_animates()},
-      {"MailOffice", "Plant", sprite_becomes("art/props/mail_plant_sad.svg")},
-      {"MailOffice", "AC", child_animates()},
+      {"MailOffice", "Plant", looks_swap("art/props/mail_plant_happy.svg", "art/props/mail_plant_sad.svg")},
+      {"MailOffice", "AC", airflow_switches(true, true)},
       {"MailOffice", "Coffee", cup_fills()},
-      {"Library", "AC", child_animates()},
+      {"Library", "AC", airflow_switches(false, false)},
       {"Library", "ChangeFrame2", sprite_changes()},
-      {"Library", "ChangeFrame3", sprite_changes("child")},
-      {"Library", "Book1", sprite_becomes("art/props/book_open.svg")},
+      {"Library", "ChangeFrame3", records_change()},
+      {"Library", "Book1", looks_swap("art/props/book_closed.svg", "art/props/book_open.svg")},
       {"Library", "Lamp", child_shown(true)},
   };
 }
