@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Settings.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/interaction/Coffee.h"
@@ -152,8 +153,13 @@ TEST_F(PlacedProps, TheSaloonMugSlidesUnderTheTeaMachineAndIsFilledByThePour) {
   SceneObject& machine = get("Coffee");
   SceneObject& mug = get("cup");
   const float tea_before = engine::Settings::get_float("tea", 0);
-  // Let go over the drip tray, right of the machine's middle.
-  h.drag(screen_of(mug), screen_of(machine) + glm::vec2(50.f, -60.f), 0.5);
+  // Carried over the drip tray it is not taken from the finger; let go there, it is.
+  const glm::vec2 tray = screen_of(machine) + glm::vec2(50.f, -60.f);
+  h.press(screen_of(mug));
+  for (int i = 1; i <= 10; ++i) h.move(glm::mix(screen_of(mug), tray, 0.1f * static_cast<float>(i)));
+  h.frames(5);
+  EXPECT_NE(mug.transform().parent(), &machine);
+  h.release(tray);
   h.advance(2.0);
   ASSERT_EQ(mug.transform().parent(), &machine);
   EXPECT_EQ(machine.transform().child(0), &mug);  // behind the steam
@@ -209,6 +215,14 @@ TEST_F(PlacedProps, TheSaloonStylingHeadTheDustBrushAndTheWallShelf) {
   EXPECT_EQ(comb.get<engine::Rigidbody2D>().gravity_scale(), 0.f);
   h.advance(2.0);
   EXPECT_NEAR(comb.get<engine::BoxCollider2D>().bounds().min.y, foot, 1e-3f);
+  // Let go against the shelf's end, lower than its top, it is not caught there in the air: it keeps its
+  // weight and comes to rest on whatever it falls onto.
+  const engine::Bounds2D shelf = get("WallShelf").get<engine::BoxCollider2D>().bounds();
+  const glm::vec2 beside(engine::ui::Camera::main()->world_to_screen({shelf.max.x + 0.7f, shelf.min.y, 0.f}));
+  h.drag(screen_of(comb), beside, 0.6);
+  h.advance(3.0);
+  EXPECT_EQ(comb.get<engine::Rigidbody2D>().gravity_scale(), 1.f);
+  EXPECT_LT(glm::length(comb.get<engine::Rigidbody2D>().velocity()), 0.05f);
   expect_no_errors();
 }
 
