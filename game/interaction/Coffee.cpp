@@ -57,9 +57,10 @@ void Coffee::take_cup(engine::SceneObject& cup) {
 
 void Coffee::hold_cup(engine::SceneObject& cup) {
   // Without gravity a body keeps the speed it came in with; stopping it is what makes it stand.
-  auto& body = cup.get<engine::Rigidbody2D>();
-  body.set_gravity_scale(0.f);
-  body.set_velocity({0.f, 0.f});
+  if (auto* body = cup.get_component<engine::Rigidbody2D>()) {
+    body->set_gravity_scale(0.f);
+    body->set_velocity({0.f, 0.f});
+  }
   // It stands on the machine's "CupSpot" when there is one, else where it was caught.
   for (engine::SceneObject* c : object().transform().children())
     if (c->name() == "CupSpot") {
