@@ -296,6 +296,7 @@ TEST_F(PlacedProps, TheEatingSceneSpoonSaltJamAndCherries) {
     h.frame();
     ASSERT_EQ(top.transform().child_count(), 1);
     EXPECT_EQ(top.transform().child(0)->name(), "Cherry");
+    EXPECT_TRUE(top.transform().child(0)->active_self());  // the template is hidden, its copies show
   }
   SceneObject* placed = top.transform().child(0);
   const glm::vec2 bowl = screen_of("CherryBowl");
