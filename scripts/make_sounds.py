@@ -1149,6 +1149,21 @@ def snd_brush():
     return lowpass(x, 8000.0)
 
 
+def snd_snip():
+    """Scissors: two quick snips, each a bright blade scrape ending in a small metal tick."""
+    sec = 0.42
+    x = zeros(sec)
+    for k, t in enumerate((0.0, 0.19)):
+        d = 0.16
+        n = ns(d)
+        scrape = biquad(noise(n, 311 + k), "bp", exp_glide(5200.0, 3400.0, d), 1.4)
+        scrape = mul(scrape, env_shape(n, [(0, 0), (0.02, 0.5), (0.09, 0.9), (0.1, 0.0), (0.16, 0.0)]))
+        tick = modal(0.12, [(3100.0, 0.6, 0.012), (4650.0, 0.35, 0.008), (6900.0, 0.2, 0.005)])
+        mix(x, scrape, t, 0.8)
+        mix(x, tick, t + 0.095, 0.7 if k == 0 else 0.6)
+    return lowpass(x, 10000.0)
+
+
 def snd_ac_on():
     sec = 1.4
     x = zeros(sec)
@@ -1459,6 +1474,7 @@ CATALOGUE = [
     ("coffee", snd_coffee, "the coffee machine makes a drink (gurgle + steam)", False),
     ("chew", snd_chew, "eating in the eating scene (three soft munches)", False),
     ("brush", snd_brush, "brushing hair, teeth or dust (swish)", False),
+    ("snip", snd_snip, "a new hairstyle on the saloon's styling head (two scissor snips)", False),
     ("ac_on", snd_ac_on, "the air conditioner switches on (beep + airflow)", False),
     # music
     ("music_menu", snd_music_menu, "menu music: music-box waltz in G major, 3/4 at 90 bpm", True),

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/interaction/SceneHelpers.h"
 #include "game/interaction/Progress.h"
 
@@ -22,18 +23,50 @@ void Coffee::start() { Tea = &child_of(object(), 1); }
 
 void Coffee::on_collision_enter_2d(const engine::Collision2D& c) {
   engine::SceneObject* other = c.object.get();
-  if (!other || other->name() != "cup") return;
-  auto& image = other->get<engine::ui::Image>();
-  image.sprite = EmptyCup;
-  other->transform().set_parent(&object(), true);
-  other->transform().set_as_first_sibling();
-  other->transform().set_local_scale(cup_scale);
-  Cup = &image;
+  if (other && other->name() == "cup") take_cup(*other);
 }
 
 void Coffee::on_collision_stay_2d(const engine::Collision2D& c) {
   engine::SceneObject* other = c.object.get();
   if (other && other->name() == "cup") Cup = &other->get<engine::ui::Image>();
+}
+
+void Coffee::on_trigger_enter_2d(engine::Collider2D& other) {
+  engine::SceneObject& o = other.object();
+  if (o.name() != "cup" || other.is_trigger()) return;  // a carried cup is a trigger: it only passes
+  take_cup(o);
+  hold_cup(o);
+}
+
+void Coffee::on_trigger_stay_2d(engine::Collider2D& other) {
+  engine::SceneObject& o = other.object();
+  if (o.name() != "cup" || other.is_trigger()) return;
+  if (o.transform().parent() != &object()) take_cup(o);  // let go into the zone while it was carried
+  hold_cup(o);
+  Cup = &o.get<engine::ui::Image>();
+}
+
+void Coffee::take_cup(engine::SceneObject& cup) {
+  auto& image = cup.get<engine::ui::Image>();
+  image.sprite = EmptyCup;
+  cup.transform().set_parent(&object(), true);
+  cup.transform().set_as_first_sibling();
+  cup.transform().set_local_scale(cup_scale);
+  Cup = &image;
+}
+
+void Coffee::hold_cup(engine::SceneObject& cup) {
+  // Without gravity a body keeps the speed it came in with; stopping it is what makes it stand.
+  if (auto* body = cup.get_component<engine::Rigidbody2D>()) {
+    body->set_gravity_scale(0.f);
+    body->set_velocity({0.f, 0.f});
+  }
+  // It stands on the machine's "CupSpot" when there is one, else where it was caught.
+  for (engine::SceneObject* c : object().transform().children())
+    if (c->name() == "CupSpot") {
+      cup.transform().set_position(c->transform().position());
+      return;
+    }
 }
 
 void Coffee::Coffeef() {

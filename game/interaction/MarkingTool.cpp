@@ -59,8 +59,15 @@ void MarkingTool::on_mouse_down() {
   engine::SceneObject* target = engine::SceneObject::find("rct1");
   if (!target) throw std::runtime_error("no object named \"rct1\"");
   const engine::ui::WorldBounds b = drawn_bounds(*target);
-  if (at.x > b.min.x && at.x < b.max.x && at.y > b.min.y && at.y < b.max.y) engine::instantiate(*mask);
+  if (at.x > b.min.x && at.x < b.max.x && at.y > b.min.y && at.y < b.max.y) leave_mark();
   ActionMoveEvent.invoke();
+}
+
+void MarkingTool::leave_mark() {
+  // The mark lies where the template lies, beside it: inside a room that scrolls it moves with the
+  // room, and a template kept hidden in the scene gives marks that show.
+  engine::SceneObject& mark = *engine::instantiate(*mask, mask->transform().parent());
+  mark.set_active(true);
 }
 
 void MarkingTool::on_mouse_up() {

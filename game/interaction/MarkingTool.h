@@ -1,6 +1,6 @@
 #pragma once
-// A stamp-like tool: it jumps to each press and leaves a copy of `mask` when the press lands
-// strictly inside the object "rct1".
+// A stamp-like tool: it jumps to each press and leaves a copy of `mask` (beside the template, shown)
+// when the press lands strictly inside the object "rct1".
 // Scenes name it "Drag2".
 
 #include <glm/vec3.hpp>
@@ -28,6 +28,7 @@ class MarkingTool : public engine::Behaviour {
 
  private:
   glm::vec3 pointer_world() const;
+  void leave_mark();
   glm::vec3 screenPoint{0.f};  // depth 0
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// A resting place: whatever touches it stops falling.
+// A resting place: whatever lands on it stops falling and stays (what only brushes its side while
+// falling past falls on).
 // Scenes name it "Collision".
 
 #include "engine/core/Registry.h"
@@ -14,7 +15,8 @@ class RestingPlace : public engine::Behaviour {
   void on_collision_enter_2d(const engine::Collision2D& c) override;
 
  private:
-  static void stop(engine::SceneObject& other);
+  bool landed_on(const engine::SceneObject& other) const;
+  void stop(engine::SceneObject& other);
 };
 
 }  // namespace game

@@ -107,6 +107,7 @@ void SwipeOutCopy::check_swipe() {
   inst = true;
   objGen = false;
   engine::SceneObject* copy = engine::instantiate(*itemTemplate);
+  copy->set_active(true);  // a template kept hidden in the scene gives copies that show
   copy->transform().set_euler_angles({0.f, 0.f, 0.f});
   if (scaled) copy->transform().set_local_scale(scl);
   move = copy;
