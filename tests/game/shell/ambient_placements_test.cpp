@@ -48,20 +48,23 @@ TEST_F(Placements, TheToastBehaviourComesWithTheHubAndOutlivesTheSceneChanges) {
   EXPECT_EQ(h.toasts->history.back().text, "Saved!");
 }
 
-TEST_F(Placements, APressOnTheVideoForAStarButtonIsReportedOnceAsARewardedAdClick) {
-  start_at("Saloon");
-  h.analytics->events.clear();
-  h.tap("WatchVideo");
-  int reported = 0;
-  for (const auto& e : h.analytics->events) {
-    if (e.name != "RewardedAd") continue;
-    ++reported;
-    ASSERT_EQ(e.params.size(), 1u);
-    EXPECT_EQ(e.params[0].name, "Room");
-    EXPECT_EQ(std::get<std::string>(e.params[0].value), "Get Star");
+TEST_F(Placements, APressOnTheVideoForAStarButtonIsReportedOnceAsARewardedAdClickNamingItsRoom) {
+  for (const char* room : {"Saloon", "Dentist", "Kitchen", "MailOffice", "Library"}) {
+    SCOPED_TRACE(room);
+    start_at(room);
+    h.analytics->events.clear();
+    h.tap("WatchVideo");
+    int reported = 0;
+    for (const auto& e : h.analytics->events) {
+      if (e.name != "RewardedAd") continue;
+      ++reported;
+      ASSERT_EQ(e.params.size(), 1u);
+      EXPECT_EQ(e.params[0].name, room);
+      EXPECT_EQ(std::get<std::string>(e.params[0].value), "Get Star");
+    }
+    EXPECT_EQ(reported, 1);
+    EXPECT_NE(h.find("WatchVideoPopup"), nullptr);  // the press still asks first
   }
-  EXPECT_EQ(reported, 1);
-  EXPECT_NE(h.find("WatchVideoPopup"), nullptr);  // the press still asks first
 }
 
 TEST_F(Placements, AReportingButtonInASceneWithoutTheAdHubStillAnswersAndReportsNothing) {
