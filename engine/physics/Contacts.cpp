@@ -327,13 +327,6 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
     if (!p || !p->reported || p->trigger != e.trigger) return false;
     return e.what == What::enter || (side_b ? p->entered_b : p->entered_a);
   };
-  const unsigned hook = hook_of(static_cast<std::uint8_t>(e.what), e.trigger);
-  if (e.what != What::enter) {
-    // Only an enter has bookkeeping to do on a side that does not listen: for the rest, a side
-    // without the hook is done before anything is looked up.
-    const Collider2D* self = self_ref.get();
-    if (e.silent || !self || !(self->object().contact_hooks() & hook)) return;
-  }
   if (!current()) return;
   if (e.what == What::enter) {
     Pair* p = find(e.key);
@@ -341,7 +334,7 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
   }
   if (e.silent) return;
   Collider2D& self = *self_ref.get();
-  const Receivers receivers(self.object(), hook);
+  const Receivers receivers(self.object(), hook_of(static_cast<std::uint8_t>(e.what), e.trigger));
   if (receivers.empty()) return;
 
   Collision2D col;
