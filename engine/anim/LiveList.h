@@ -19,6 +19,7 @@ class LiveList {
   // Visits every item alive when the visit began, skipping those destroyed on the way (a hook
   // called from `f` may destroy objects). Not re-entrant.
   template <class F> void for_each(F&& f) {
+    if (items_.empty()) return;
     snapshot_.assign(items_.begin(), items_.end());
     for (const Ref<T>& ref : snapshot_) {
       if (T* item = ref.get()) f(*item);

@@ -261,6 +261,7 @@ bool is_tweening(const SceneObject& object) { return state().runner.is_tweening(
 
 void update() {
   State& s = state();
+  if (s.tracked.empty() && s.runner.idle()) return;  // the usual resting frame
   s.runner.alive_owners(s.owners);
   for (auto it = s.tracked.begin(); it != s.tracked.end();) {
     const TweenOwner owner = it->first;

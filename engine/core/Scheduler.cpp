@@ -94,6 +94,7 @@ bool Scheduler::ready(const Chain& c, SchedulerPass pass) const {
 }
 
 void Scheduler::run(SchedulerPass pass) {
+  if (chains_.empty() && (pass != pass_update || calls_.empty())) return;  // nothing waits: the usual frame
   pass_ = pass;
   // Chains are freed only after the pass: a wait predicate, a routine or a delayed call may stop
   // routines (its own among them) while the loop still holds one.

@@ -21,7 +21,9 @@ b2BodyType to_b2(BodyType2D t) {
 }
 
 Pose2D world_pose(const Transform& t) {
-  const glm::vec3 p = t.position();
+  // A root's world position is its local one; adding zero gives what its world matrix holds (a
+  // negative zero comes out positive) without building that matrix.
+  const glm::vec3 p = t.parent() ? t.position() : t.local_position() + glm::vec3(0.0f);
   const glm::quat q = t.rotation();
   // Direction of the rotated x axis, so x/y tilts do not leak into the angle.
   const float angle = std::atan2(2.f * (q.x * q.y + q.w * q.z), 1.f - 2.f * (q.y * q.y + q.z * q.z));

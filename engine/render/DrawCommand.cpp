@@ -129,4 +129,15 @@ PixelRect quad_bounds(const std::array<glm::vec2, 4>& corners, int width, int he
           clampi(std::ceil(y1), height)};
 }
 
+bool quad_outside(const std::array<glm::vec2, 4>& corners, int width, int height) {
+  bool left = true, right = true, above = true, below = true;
+  for (const glm::vec2& c : corners) {
+    left = left && c.x <= -1.0f;
+    right = right && c.x >= static_cast<float>(width) + 1.0f;
+    above = above && c.y <= -1.0f;
+    below = below && c.y >= static_cast<float>(height) + 1.0f;
+  }
+  return left || right || above || below;
+}
+
 }  // namespace engine::render_detail

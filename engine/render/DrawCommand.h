@@ -89,5 +89,8 @@ void match_commands(const std::vector<DrawCommand>& before, std::size_t before_c
 
 // The pixels the quad through `corners` (y down) can touch, inside the frame.
 PixelRect quad_bounds(const std::array<glm::vec2, 4>& corners, int width, int height);
+// True when that quad lies wholly outside the frame, a pixel clear of it or more: it draws
+// nothing, so its picture need not be made (a panel waiting off screen to slide in).
+bool quad_outside(const std::array<glm::vec2, 4>& corners, int width, int height);
 
 }  // namespace engine::render_detail

@@ -171,7 +171,7 @@ std::size_t Renderer::prefetch(const Sprite& sprite, const glm::mat3& local_to_s
   if (!m.ready || !sprite.asset_ || !sprite.asset_->ok) return 0;
   QuadSpec spec{local_to_screen, size, pivot, sprite.asset_->native_size, fill_amount, preserve_aspect};
   Quad quad;
-  if (!make_quad(spec, quad)) return 0;
+  if (!make_quad(spec, quad) || render_detail::quad_outside(quad.corners, logical_width, logical_height)) return 0;
   return CacheAccess::of(m.textures).prefetch(sprite.asset_, quad.pixel_extent);
 }
 
@@ -211,6 +211,8 @@ bool prepare_sprite(Renderer::Impl& m, DrawCommand& c) {
   QuadSpec spec{c.local_to_screen, c.size, c.pivot, c.asset->native_size, c.fill_amount, c.preserve_aspect};
   Quad quad;
   if (!make_quad(spec, quad)) return false;
+  // Off the frame it draws nothing: its picture is made on the first frame that shows it.
+  if (quad_outside(quad.corners, logical_width, logical_height)) return false;
   const Drawable d = CacheAccess::of(m.textures).texture_for(*c.asset, quad.pixel_extent);
   if (!d) return false;
   c.corners = quad.corners;

@@ -11,16 +11,14 @@ void SimulatedLoad::start(const AdLoadPlan& plan, bool offline) {
   failure_ = offline ? "No network connection (offline)" : plan.fills ? "" : "No fill (test network configured not to fill)";
 }
 
-bool SimulatedLoad::step(double dt) {
-  if (!active_) return false;
+bool SimulatedLoad::advance(double dt) {
   if (dt > 0) remaining_ -= dt;
   if (remaining_ > 1e-9) return false;
   active_ = false;
   return true;
 }
 
-void EventQueue::deliver(const char* context) {
-  if (events_.empty()) return;  // the usual frame: nothing to hand over
+void EventQueue::deliver_now(const char* context) {
   std::vector<std::function<void()>> batch;
   batch.swap(events_);
   for (auto& event : batch) {

@@ -17,12 +17,13 @@ class SimulatedLoad {
   void start(const AdLoadPlan& plan, bool offline);
   bool active() const { return active_; }
   // Advances the load; true when it ended during this step (then filled() tells how).
-  bool step(double dt);
+  bool step(double dt) { return active_ && advance(dt); }
   bool filled() const { return filled_; }
   // Why an unfilled load failed.
   const std::string& failure() const { return failure_; }
 
  private:
+  bool advance(double dt);
   bool active_ = false;
   bool filled_ = false;
   double remaining_ = 0;
@@ -34,10 +35,13 @@ class EventQueue {
  public:
   void post(std::function<void()> event) { events_.push_back(std::move(event)); }
   // Runs the events posted before this call; those posted while running wait for the next one.
-  void deliver(const char* context);
+  void deliver(const char* context) {
+    if (!events_.empty()) deliver_now(context);  // the usual frame: nothing to hand over
+  }
   bool empty() const { return events_.empty(); }
 
  private:
+  void deliver_now(const char* context);
   std::vector<std::function<void()>> events_;
 };
 

@@ -128,6 +128,35 @@ TEST_F(PrefetchTest, WhatNoFrameDrewIsDroppedAndBrokenOrBitmapSpritesAreNotQueue
   log::set_console(true);
 }
 
+// A picture waiting off the frame (a panel below the screen, ready to slide in) is neither
+// prefetched nor made until a frame shows part of it; then it is made once, at its drawn size.
+TEST_F(PrefetchTest, APictureOffTheFrameIsMadeOnTheFirstFrameThatShowsIt) {
+  const Sprite shapes = renderer.textures().load("shapes.svg");
+  const auto draw_at = [&](float y) {
+    return frame([&] { renderer.draw_sprite(shapes, place({960, y}), {1000, 750}, {0.5f, 0.5f}); });
+  };
+  renderer.keep_only([&] { EXPECT_EQ(renderer.prefetch(shapes, place({960, 2012}), {1000, 750}, {0.5f, 0.5f}), 0u); });
+  for (const float y : {2012.0f, 1080.0f + 376.0f, -376.0f}) {
+    draw_at(y);
+    EXPECT_EQ(renderer.stats().sprite_rasterisations, 0) << "off the frame at y " << y;
+  }
+  const Image sliding_in = draw_at(1400);  // part of it shows
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, 1);
+  EXPECT_EQ(renderer.stats().sprite_textures, 1);
+  draw_at(540);
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, 1) << "the same size step: made once";
+
+  // The same pixels as a picture made ahead while the scene changed.
+  renderer.keep_only([] {});
+  ASSERT_EQ(renderer.stats().sprite_textures, 0);
+  renderer.keep_only([&] { EXPECT_GT(renderer.prefetch(shapes, place({960, 540}), {1000, 750}, {0.5f, 0.5f}), 0u); });
+  const Image made_ahead = draw_at(1400);
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, 2);
+  for (int y = 0; y < made_ahead.height(); y += 3)
+    for (int x = 0; x < made_ahead.width(); x += 3)
+      ASSERT_EQ(made_ahead.get_pixel(x, y), sliding_in.get_pixel(x, y)) << x << "," << y;
+}
+
 // A scene change keeps only the pictures the new scene asks for: the old scene's go before the
 // new one's first frame, a picture both draw stays made, and a queued one survives the release.
 TEST_F(PrefetchTest, KeepOnlyFreesWhatTheNewSceneDoesNotAskFor) {

@@ -60,6 +60,8 @@ class TweenRunner {
   std::size_t alive_count() const;
   // The owners (not 0) that have such a tween, sorted, each once; `out` is replaced.
   void alive_owners(std::vector<TweenOwner>& out) const;
+  // True when update() has nothing to do: no tween and no completion call is waiting.
+  bool idle() const { return tweens_.empty() && started_while_updating_.empty() && completions_.empty(); }
 
  private:
   struct Running;
