@@ -34,18 +34,9 @@ class DentistRoom : public ::testing::Test {
   }
   game::Dentist& dentist() { return h.find("RoomController")->get<game::Dentist>(); }
   std::string sprite_of(const char* name) { return h.find(name)->get<engine::ui::Image>().sprite.path(); }
-  // Scrolls the room with a slow swipe over the wall until `name` is on screen, then taps it.
+  // Brings `name` on screen, then taps it.
   void tap_prop(const char* name) {
-    SceneObject* o = h.find(name);
-    ASSERT_NE(o, nullptr) << name;
-    for (int i = 0; i < 6; ++i) {
-      auto p = engine::ui::screen_point_of(*o);
-      ASSERT_TRUE(p.has_value()) << name;
-      if (p->x > 150 && p->x < 1770) break;
-      const float dx = p->x < 150 ? 700.f : -700.f;
-      h.drag(glm::vec2(960.f - dx / 2, 60.f), glm::vec2(960.f + dx / 2, 60.f), 0.6);
-      h.advance(1.5);
-    }
+    ASSERT_TRUE(h.swipe_into_view(name)) << name;
     h.tap(name);
     h.advance(0.3);  // a child's pace: a second tap elsewhere within a few frames may be lost
   }

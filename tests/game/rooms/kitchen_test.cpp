@@ -44,16 +44,7 @@ class KitchenRoom : public ::testing::Test {
     EXPECT_TRUE(p.has_value()) << name;
     return p.value_or(glm::vec2(0));
   }
-  // Swipes the wall until `name` is on screen.
-  void show(const char* name) {
-    for (int i = 0; i < 6; ++i) {
-      const glm::vec2 p = screen(name);
-      if (p.x > 150 && p.x < 1770) return;
-      const float dx = p.x < 150 ? 700.f : -700.f;
-      h.drag(glm::vec2(960.f - dx / 2, 60.f), glm::vec2(960.f + dx / 2, 60.f), 0.6);
-      h.advance(1.5);
-    }
-  }
+  void show(const char* name) { EXPECT_TRUE(h.swipe_into_view(name)) << name; }
   void tap_prop(const char* name) {
     show(name);
     h.tap(name);

@@ -52,16 +52,9 @@ class PlacedProps : public ::testing::Test {
     return *p;
   }
   glm::vec2 screen_of(const char* name) { return screen_of(get(name)); }
-  // Scrolls the room with a slow swipe over the floor until `name` is well inside the frame.
+  // Brings `name` well inside the frame.
   void reveal(const char* name) {
-    for (int i = 0; i < 6; ++i) {
-      const glm::vec2 p = screen_of(name);
-      if (p.x > 100 && p.x < 1820) return;
-      const float dx = p.x < 100 ? 700.f : -700.f;
-      h.drag(glm::vec2(960.f - dx / 2, 60.f), glm::vec2(960.f + dx / 2, 60.f), 0.6);
-      h.advance(1.5);
-    }
-    FAIL() << name << " stays off the frame";
+    if (!h.swipe_into_view(name, 100.f)) FAIL() << name << " stays off the frame";
   }
   std::string sprite_of(const SceneObject& o) { return o.get<engine::ui::Image>().sprite.path(); }
   int active_children_named(const SceneObject& parent, const std::string& name) {

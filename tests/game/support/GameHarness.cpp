@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/net/Reachability.h"
+#include "engine/ui/ScreenSpace.h"
 #include "game/Register.h"
 #include "services/Runtime.h"
 
@@ -47,6 +48,20 @@ GameHarness::~GameHarness() {
   engine::World::get().clear();
   game::reset_class_state();
   services::stop();
+}
+
+bool GameHarness::swipe_into_view(std::string_view name, float margin) {
+  for (int i = 0;; ++i) {
+    engine::SceneObject* o = find(name);
+    if (!o) return false;
+    const auto p = engine::ui::screen_point_of(*o);
+    if (!p) return false;
+    if (p->x > margin && p->x < 1920.f - margin) return true;
+    if (i == 6) return false;
+    const float dx = p->x <= margin ? 700.f : -700.f;
+    drag(glm::vec2(960.f - dx / 2, 60.f), glm::vec2(960.f + dx / 2, 60.f), 0.6);
+    advance(1.5);
+  }
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 // class-wide state of the game cleared, and services built from scriptable doubles.
 
 #include <memory>
+#include <string_view>
 
 #include "Harness.h"
 #include "services/fakes/FakeAds.h"
@@ -16,6 +17,11 @@ class GameHarness : public Harness {
   explicit GameHarness(std::filesystem::path content = {});
   explicit GameHarness(const HarnessOptions& options);
   ~GameHarness();
+
+  // Scrolls a scrolling room with slow swipes along the top of the frame until the named object's
+  // screen point lies at least `margin` pixels inside the frame's left and right edges; false when
+  // six swipes do not bring it there or it has no screen point.
+  bool swipe_into_view(std::string_view name, float margin = 150.f);
 
   services::fakes::FakeAdMob* admob = nullptr;
   services::fakes::FakeAppLovin* applovin = nullptr;
