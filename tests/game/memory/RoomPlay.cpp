@@ -32,9 +32,11 @@ std::optional<glm::vec2> on_screen(const SceneObject& o) {
   return p;
 }
 
-void walk(SceneObject& o, Room& out, std::map<std::string, int>& seen) {
+void walk(SceneObject& o, Room& out, std::map<std::string, int>& seen, const SceneObject* room) {
   if (game::DragAndDrop::is_draggable(o)) {
     Standing s;
+    s.in_room = room && o.transform().is_child_of(*room) ? room->transform().inverse_transform_point(o.transform().position())
+                                                         : o.transform().position();
     s.parent = o.parent() ? o.parent()->name() : "";
     s.position = o.transform().position();
     s.turn = o.transform().euler_angles().z;
@@ -46,7 +48,7 @@ void walk(SceneObject& o, Room& out, std::map<std::string, int>& seen) {
     const int n = seen[o.name()]++;
     out.emplace(o.name() + (n ? "#" + std::to_string(n) : ""), s);
   }
-  for (SceneObject* c : o.transform().children()) walk(*c, out, seen);
+  for (SceneObject* c : o.transform().children()) walk(*c, out, seen, room);
 }
 
 }  // namespace
@@ -81,11 +83,13 @@ void restart_in(testing_support::GameHarness& h, const std::string& room) {
 Room describe() {
   Room r;
   std::map<std::string, int> seen;
-  for (SceneObject* root : engine::World::get().roots(engine::ObjectSet::scene)) walk(*root, r, seen);
+  const game::DragAndDrop* controller = game::DragAndDrop::Instance();
+  const SceneObject* room = controller ? controller->room_bounds.get() : nullptr;
+  for (SceneObject* root : engine::World::get().roots(engine::ObjectSet::scene)) walk(*root, r, seen, room);
   return r;
 }
 
-std::vector<std::string> differences(const Room& a, const Room& b, float tolerance) {
+std::vector<std::string> differences(const Room& a, const Room& b, float tolerance, bool scrolled_alike) {
   std::vector<std::string> out;
   for (const auto& [name, s] : a) {
     auto it = b.find(name);
@@ -94,7 +98,7 @@ std::vector<std::string> differences(const Room& a, const Room& b, float toleran
       continue;
     }
     const Standing& t = it->second;
-    const float d = glm::length(s.position - t.position);
+    const float d = scrolled_alike ? glm::length(s.position - t.position) : glm::length(s.in_room - t.in_room) / 108.f;
     if (s.parent != t.parent) out.push_back(fmt::format("{}: parent {} / {}", name, s.parent, t.parent));
     if (d > tolerance)
       out.push_back(fmt::format("{}: at ({:.3f}, {:.3f}) / ({:.3f}, {:.3f})", name, s.position.x, s.position.y, t.position.x, t.position.y));

@@ -18,6 +18,7 @@ namespace memory_test {
 struct Standing {
   std::string parent;
   glm::vec3 position{0.f};  // world
+  glm::vec3 in_room{0.f};   // in the frame of the room's scrolling content (world for the overlay)
   float turn = 0.f;
   unsigned children = 0;    // which children show (a character's pose)
   bool active = true;
@@ -37,7 +38,8 @@ void restart_in(testing_support::GameHarness& h, const std::string& room);
 // Every draggable object of the active scene, active or not.
 Room describe();
 // One line per difference (empty when the same within `tolerance` world units).
-std::vector<std::string> differences(const Room& a, const Room& b, float tolerance = 0.02f);
+// `scrolled_alike` off compares places in the room's own frame, whatever its scroll.
+std::vector<std::string> differences(const Room& a, const Room& b, float tolerance = 0.02f, bool scrolled_alike = true);
 
 // What the child did: seats `characters` characters from the panel on the seats in view and
 // drags `props` props to new places on the floor. Returns how many of each it managed.
