@@ -85,15 +85,21 @@ void index_new_scene(Watched& w) {
 void enter(Watched& w) {
   w.entered = true;
   w.changed_since = -1;
+  w.stored = {};
   if (keeping_rooms()) {
     if (std::optional<RoomRecord> record = stored_record(record_name(w.scene))) {
       const RoomSnapshot::Applied done = w.snapshot.apply(*record);
+      w.stored = w.snapshot.capture();
+      w.stats.restored_exactly = same_room(w.stored, *record);
+      if (!w.stats.restored_exactly)
+        engine::log::debugf("Room memory: {} reads back otherwise than stored: {}", w.scene, first_difference(w.stored, *record));
       w.stats.restored_objects = done.objects;
       w.stats.restored_props = done.props;
       w.stats.skipped = done.skipped;
       hold_progress_through_frame(engine::Time::frame_count() + held_frames);
       engine::log::infof("Room memory: {} is as the child left it ({} things put back{})", w.scene, done.objects + done.props,
                          done.skipped ? ", " + std::to_string(done.skipped) + " no longer in the room" : std::string());
+      return;
     }
   }
   w.stored = w.snapshot.capture();

@@ -38,7 +38,8 @@ struct RoomMemoryStats {
   int restored_objects = 0;  // put back on entering it
   int restored_props = 0;
   int skipped = 0;
-  int saves = 0;             // records written since entering it
+  bool restored_exactly = false;  // the room read back right after restoring equals its record
+  int saves = 0;                  // records written since entering it
 };
 const RoomMemoryStats& room_memory_stats();
 

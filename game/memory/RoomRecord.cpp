@@ -124,6 +124,23 @@ bool same_room(const RoomRecord& a, const RoomRecord& b) {
   return true;
 }
 
+std::string first_difference(const RoomRecord& a, const RoomRecord& b) {
+  if (a.scroll.has_value() != b.scroll.has_value() || (a.scroll && !close(*a.scroll, *b.scroll, 1e-4f)))
+    return "the scroll (" + (a.scroll ? std::to_string(*a.scroll) : std::string("none")) + " against " +
+           (b.scroll ? std::to_string(*b.scroll) : std::string("none")) + ")";
+  if (a.objects.size() != b.objects.size())
+    return std::to_string(a.objects.size()) + " objects against " + std::to_string(b.objects.size());
+  for (std::size_t i = 0; i < a.objects.size(); ++i)
+    if (!same_object(a.objects[i], b.objects[i])) {
+      json x = json::parse(to_json({std::nullopt, {a.objects[i]}, {}}))["objects"][0];
+      json y = json::parse(to_json({std::nullopt, {b.objects[i]}, {}}))["objects"][0];
+      return "'" + a.objects[i].id + "': " + x.dump() + " against " + y.dump();
+    }
+  for (std::size_t i = 0; i < std::min(a.props.size(), b.props.size()); ++i)
+    if (!(a.props[i] == b.props[i])) return "the prop '" + a.props[i].id + "'";
+  return a.props.size() == b.props.size() ? std::string() : "the props";
+}
+
 std::string to_json(const RoomRecord& record) {
   json objects = json::array();
   for (const ObjectRecord& o : record.objects) {

@@ -58,6 +58,9 @@ struct RoomRecord {
 // Whether two records differ by more than rounding (positions within 1e-4, angles within 1e-3).
 bool same_room(const RoomRecord& a, const RoomRecord& b);
 
+// What tells them apart first, for a log line ("" when same_room).
+std::string first_difference(const RoomRecord& a, const RoomRecord& b);
+
 std::string to_json(const RoomRecord& record);
 // nullopt with `error` set (one line) when `text` is not a whole room record.
 std::optional<RoomRecord> parse_room_record(std::string_view text, std::string& error);

@@ -52,6 +52,7 @@ void RoomSnapshot::index_scene(engine::ui::ScrollRect* scroll) {
   scroll_ = scroll;
   by_path_.clear();
   path_by_id_.clear();
+  leaving_markers_.clear();
   objects_.clear();
   props_.clear();
   const auto visit = [&](auto&& self, engine::SceneObject& o, const std::string& path) -> void {
@@ -96,7 +97,8 @@ bool RoomSnapshot::anything_moving() const {
 
 RoomRecord RoomSnapshot::capture() const {
   RoomRecord r;
-  if (const engine::ui::ScrollRect* scroll = scroll_.get()) r.scroll = scroll->horizontal_normalized_position();
+  // Clamped: a scroll pulled past an end springs back there.
+  if (const engine::ui::ScrollRect* scroll = scroll_.get()) r.scroll = std::clamp(scroll->horizontal_normalized_position(), 0.f, 1.f);
   r.objects.reserve(objects_.size());
   for (const Kept& k : objects_) {
     const engine::SceneObject* o = k.object.get();
@@ -118,7 +120,8 @@ RoomRecord RoomSnapshot::capture() const {
       e.simulated = body->simulated();
     }
     if (const auto* box = o->get_component<engine::BoxCollider2D>()) e.trigger = box->is_trigger();
-    e.in_panel = o->get_component<characterbg_script>() != nullptr;
+    const auto* marker = o->get_component<characterbg_script>();
+    e.in_panel = marker && !leaving_markers_.contains(marker->id());
     e.children = shown_children(*o, max_children);
     e.pose_children = pose_children(*o);
     if (const auto* image = o->get_component<engine::ui::Image>()) e.sprite = image->sprite.path();
@@ -187,8 +190,10 @@ RoomSnapshot::Applied RoomSnapshot::apply(const RoomRecord& record) {
     }
     if (auto* box = o.get_component<engine::BoxCollider2D>()) box->set_trigger(e.trigger);
     // Out of the panel for good, as when it left the panel's backdrop; back in it, as send_home does.
-    if (auto* marker = o.get_component<characterbg_script>(); marker && !e.in_panel) engine::destroy(marker);
-    else if (!marker && e.in_panel) o.add_component<characterbg_script>();
+    if (auto* marker = o.get_component<characterbg_script>(); marker && !e.in_panel) {
+      leaving_markers_.insert(marker->id());
+      engine::destroy(marker);
+    } else if (!marker && e.in_panel) o.add_component<characterbg_script>();
     show_children(o, e.children, max_children);
     if (is_character(o))
       if (engine::SceneObject* seated = t.child(seated_pose)) show_children(*seated, e.pose_children, seated_extras);

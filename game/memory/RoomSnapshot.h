@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -58,6 +59,7 @@ class RoomSnapshot {
   std::vector<Kept> objects_;
   std::vector<KeptProp> props_;
   engine::Ref<engine::ui::ScrollRect> scroll_;
+  std::unordered_set<std::uint64_t> leaving_markers_;  // panel markers destroyed at the end of this frame
 };
 
 }  // namespace game::memory

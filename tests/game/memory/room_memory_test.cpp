@@ -31,6 +31,7 @@ TEST_P(RoomMemory, SeatedCharactersAndMovedPropsComeBackAfterAnotherRoomAndARest
   leave_and_return(h, room);
   for (const std::string& d : differences(left, describe())) ADD_FAILURE() << room << " after another room: " << d;
   EXPECT_GT(game::memory::room_memory_stats().restored_objects, 0);
+  EXPECT_TRUE(game::memory::room_memory_stats().restored_exactly);
 
   restart_in(h, room);
   for (const std::string& d : differences(left, describe())) ADD_FAILURE() << room << " after a restart: " << d;
