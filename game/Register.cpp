@@ -3,6 +3,7 @@
 #include "game/ads/Register.h"
 #include "game/crosspromo/Register.h"
 #include "game/interaction/Register.h"
+#include "game/memory/Register.h"
 #include "game/panel/Register.h"
 #include "game/props/Register.h"
 #include "game/rewards/Register.h"
@@ -22,6 +23,7 @@ void register_all() {
   rooms::register_types();
   crosspromo::register_types();
   sharing::register_types();
+  memory::register_types();
 }
 
 void reset_class_state() {
@@ -33,6 +35,7 @@ void reset_class_state() {
   rooms::reset_class_state();
   crosspromo::reset_class_state();
   sharing::reset_class_state();
+  memory::reset_class_state();
 }
 
 }  // namespace game

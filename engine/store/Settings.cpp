@@ -11,6 +11,9 @@
 //      again a file that was locked at open, its rows merged under the run's changes
 //   6. Public API
 //
+// Records (versioned documents under names) live in their own table and follow every rule of the
+// keys: in memory first, queued, written in the frame's one transaction.
+//
 // Rules kept here:
 //   - The in-memory map is the truth; the file follows it one commit behind. `pending` holds the
 //     latest change of every key since the last successful commit (nullopt = deleted), so a
@@ -43,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -97,6 +101,9 @@ struct Db {
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* record_upsert = nullptr;
+  sqlite3_stmt* record_remove = nullptr;
+  sqlite3_stmt* record_clear = nullptr;
 
   Db() = default;
   Db(const Db&) = delete;
@@ -104,7 +111,7 @@ struct Db {
   ~Db() { close(); }
 
   void close() {
-    for (sqlite3_stmt** s : {&upsert, &remove, &clear, &begin, &commit, &rollback}) {
+    for (sqlite3_stmt** s : {&upsert, &remove, &clear, &begin, &commit, &rollback, &record_upsert, &record_remove, &record_clear}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -122,6 +129,9 @@ enum class Mode {
   lost,       // the file was removed or went bad while open: each commit tries to make it again
 };
 
+using Record = Settings::Record;
+using RecordMap = std::map<std::string, Record, std::less<>>;
+
 struct State {
   Mode mode = Mode::closed;
   fs::path file;
@@ -129,6 +139,9 @@ struct State {
   StringMap<Value> values;
   StringMap<std::optional<Value>> pending;
   StringSet unreadable;     // keys of rows whose value did not match their type (not in `values`)
+  RecordMap records;
+  StringMap<std::optional<Record>> pending_records;
+  StringSet unreadable_records;  // names of record rows that could not be read (left in the file)
   bool clear_all = false;   // delete_all() since the last commit: empty the table first
   bool rewrite_all = false; // the file is new after a loss: write the whole map
   int failures = 0;         // consecutive failed commits
@@ -143,6 +156,9 @@ struct State {
     values.clear();
     pending.clear();
     unreadable.clear();
+    records.clear();
+    pending_records.clear();
+    unreadable_records.clear();
     clear_all = rewrite_all = said_busy = false;
     failures = retry_in = busy_skip = 0;
   }
@@ -170,6 +186,9 @@ constexpr const char* kCreateTable =
 // The column list of kCreateTable with blanks removed and letters lowered (see columns_of).
 constexpr std::string_view kColumns =
     "(keytextprimarykey,typetextnotnullcheck(typein('int','float','string')),valuenotnull)";
+constexpr const char* kCreateRecords =
+    "CREATE TABLE IF NOT EXISTS records(name TEXT PRIMARY KEY, version INTEGER NOT NULL, data TEXT NOT NULL)";
+constexpr std::string_view kRecordColumns = "(nametextprimarykey,versionintegernotnull,datatextnotnull)";
 
 bool is_corruption(int rc) {
   rc &= 0xff;
@@ -278,7 +297,37 @@ Connect failed(int rc, std::string reason) {
 struct Loaded {
   StringMap<Value> values;
   StringSet unreadable;
+  RecordMap records;
+  StringSet unreadable_records;
 };
+
+// Reads every row of the records table; rows that do not fit go to `unreadable_records`.
+SqlResult load_records(sqlite3* db, Loaded& into) {
+  SqlResult r;
+  sqlite3_stmt* st = nullptr;
+  r.rc = sqlite3_prepare_v2(db, "SELECT name, version, data FROM records", -1, &st, nullptr);
+  while (r.rc == SQLITE_OK) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+      if (rc != SQLITE_DONE) r.rc = rc;
+      break;
+    }
+    const char* n = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    std::string name(n ? n : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    const sqlite3_int64 version = sqlite3_column_int64(st, 1);
+    if (sqlite3_column_type(st, 1) == SQLITE_INTEGER && sqlite3_column_type(st, 2) == SQLITE_TEXT &&
+        version >= INT32_MIN && version <= INT32_MAX) {
+      const char* d = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+      into.records.insert_or_assign(
+          std::move(name), Record{static_cast<int>(version), std::string(d ? d : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)))});
+    } else {
+      into.unreadable_records.insert(std::move(name));
+    }
+  }
+  if (!r.ok()) r.error = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  return r;
+}
 
 // Reads every row into `values`; rows whose value does not fit their type go to `unreadable`.
 SqlResult load(sqlite3* db, StringMap<Value>& values, StringSet& unreadable) {
@@ -332,13 +381,14 @@ bool has_sqlite_header(const fs::path& file) {
 
 // The shape of the prefs object ("not a table", or its columns as columns_of gives them), nullopt
 // when there is none; `c` is set when the query fails.
-std::optional<std::string> prefs_shape(sqlite3* h, Connect& c) {
+std::optional<std::string> table_shape(sqlite3* h, const char* table, Connect& c) {
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(h, "SELECT type, sql FROM sqlite_master WHERE name = 'prefs'", -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(h, "SELECT type, sql FROM sqlite_master WHERE name = ?1", -1, &st, nullptr);
   if (rc != SQLITE_OK) {
     c = failed(rc, sqlite3_errmsg(h));
     return std::nullopt;
   }
+  sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
   rc = sqlite3_step(st);
   std::optional<std::string> shape;
   if (rc == SQLITE_ROW) {
@@ -352,10 +402,38 @@ std::optional<std::string> prefs_shape(sqlite3* h, Connect& c) {
   return shape;
 }
 
+std::optional<std::string> prefs_shape(sqlite3* h, Connect& c) { return table_shape(h, "prefs", c); }
+
 void warn_unreadable(const Loaded& into, const fs::path& file) {
   if (!into.unreadable.empty())
     log::warningf("Settings: {} rows of {} hold a value that does not match their type and are ignored",
                   into.unreadable.size(), file.string());
+  if (!into.unreadable_records.empty())
+    log::warningf("Settings: {} records of {} cannot be read (version or data of another type) and are set aside",
+                  into.unreadable_records.size(), file.string());
+}
+
+// A records table of another shape is renamed aside (its rows kept for a look) and a fresh one
+// made; the keys are not touched.
+Connect prepare_records_table(sqlite3* h, const fs::path& file) {
+  Connect query;
+  const std::optional<std::string> shape = table_shape(h, "records", query);
+  if (query.outcome != Outcome::ok) return query;
+  if (shape && *shape != kRecordColumns) {
+    std::string aside = "records_set_aside_" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 1;; ++n) {
+      Connect taken_query;
+      if (!table_shape(h, aside.c_str(), taken_query)) break;
+      aside = "records_set_aside_" + std::to_string(static_cast<long long>(std::time(nullptr))) + "_" + std::to_string(n);
+    }
+    // `aside` is made of fixed text and digits only.
+    const std::string sql = (*shape == "not a table" ? "DROP VIEW IF EXISTS records" : "ALTER TABLE records RENAME TO " + aside);
+    if (SqlResult r = run(h, sql.c_str()); !r.ok()) return failed(r.rc, r.error);
+    log::errorf("Settings: the records table of {} has another shape; {} and started a fresh one", file.string(),
+                *shape == "not a table" ? std::string("removed it") : "renamed it " + aside);
+  }
+  if (SqlResult r = run(h, kCreateRecords); !r.ok()) return failed(r.rc, r.error);
+  return {};
 }
 
 // Opens `file` into `db`, checks and repairs it, and with `load_into` reads its rows.
@@ -399,6 +477,7 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, Loaded* load_into) {
   if (r = run(h, "PRAGMA ignore_check_constraints=ON"); !r.ok()) return failed(r.rc, r.error);
   if (!shape)
     if (r = run(h, kCreateTable); !r.ok()) return failed(r.rc, r.error);
+  if (Connect rec = prepare_records_table(h, file); rec.outcome != Outcome::ok) return rec;
 
   // A write probe: a read-only file, folder or lock shows here rather than at the first commit.
   // Another program's write lock does not stop reading (WAL): the rows are read, and commits
@@ -413,6 +492,7 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, Loaded* load_into) {
 
   if (load_into) {
     if (r = load(h, load_into->values, load_into->unreadable); !r.ok()) return failed(r.rc, r.error);
+    if (r = load_records(h, *load_into); !r.ok()) return failed(r.rc, r.error);
     warn_unreadable(*load_into, file);
   }
 
@@ -428,6 +508,11 @@ Connect connect(const fs::path& file, Db& db, int busy_ms, Loaded* load_into) {
       {&db.begin, "BEGIN IMMEDIATE"},
       {&db.commit, "COMMIT"},
       {&db.rollback, "ROLLBACK"},
+      {&db.record_upsert,
+       "INSERT INTO records(name, version, data) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(name) DO UPDATE SET version = excluded.version, data = excluded.data"},
+      {&db.record_remove, "DELETE FROM records WHERE name = ?1"},
+      {&db.record_clear, "DELETE FROM records"},
   };
   for (const auto& s : statements) {
     rc = sqlite3_prepare_v3(h, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
@@ -492,6 +577,13 @@ Connect read_only_rows(const fs::path& file, Db& db, int busy_ms, Loaded& into) 
     }
     if (shape) {
       if (r = load(h, into.values, into.unreadable); !r.ok()) {
+        c = failed(r.rc, r.error);
+        continue;
+      }
+    }
+    if (const std::optional<std::string> records = table_shape(h, "records", query_failure);
+        records && *records == kRecordColumns) {
+      if (r = load_records(h, into); !r.ok()) {
         c = failed(r.rc, r.error);
         continue;
       }
@@ -607,9 +699,20 @@ Outcome attach(State& s, Loaded* into, int busy_ms, std::string& why) {
 // ---------------------------------------------------------------------------------------------
 // 5. Commit
 
-bool has_pending(const State& s) { return !s.pending.empty() || s.clear_all || s.rewrite_all; }
+bool has_pending(const State& s) {
+  return !s.pending.empty() || !s.pending_records.empty() || s.clear_all || s.rewrite_all;
+}
 
-size_t pending_count(const State& s) { return s.rewrite_all ? s.values.size() : s.pending.size(); }
+size_t pending_count(const State& s) {
+  return s.rewrite_all ? s.values.size() + s.records.size() : s.pending.size() + s.pending_records.size();
+}
+
+void upsert_record(State& s, std::string_view name, const Record& r, int& rc, std::string& error) {
+  bind_key(s.db.record_upsert, name);
+  sqlite3_bind_int(s.db.record_upsert, 2, r.version);
+  sqlite3_bind_text64(s.db.record_upsert, 3, r.data.data(), r.data.size(), SQLITE_STATIC, SQLITE_UTF8);
+  rc = step(s.db.handle, s.db.record_upsert, error);
+}
 
 void upsert(State& s, std::string_view key, const Value& v, int& rc, std::string& error) {
   bind_key(s.db.upsert, key);
@@ -624,10 +727,21 @@ int write_transaction(State& s, std::string& error) {
   int rc = step(h, s.db.begin, error);
   if (rc != SQLITE_OK) return rc;
   if (s.clear_all || s.rewrite_all) rc = step(h, s.db.clear, error);
+  if (rc == SQLITE_OK && (s.clear_all || s.rewrite_all)) rc = step(h, s.db.record_clear, error);
   if (s.rewrite_all) {
     for (auto it = s.values.begin(); rc == SQLITE_OK && it != s.values.end(); ++it)
       upsert(s, it->first, it->second, rc, error);
+    for (auto it = s.records.begin(); rc == SQLITE_OK && it != s.records.end(); ++it)
+      upsert_record(s, it->first, it->second, rc, error);
   } else {
+    for (auto it = s.pending_records.begin(); rc == SQLITE_OK && it != s.pending_records.end(); ++it) {
+      if (it->second) {
+        upsert_record(s, it->first, *it->second, rc, error);
+      } else {
+        bind_key(s.db.record_remove, it->first);
+        rc = step(h, s.db.record_remove, error);
+      }
+    }
     for (auto it = s.pending.begin(); rc == SQLITE_OK && it != s.pending.end(); ++it) {
       if (it->second) {
         upsert(s, it->first, *it->second, rc, error);
@@ -666,6 +780,10 @@ void merge_late_rows(State& s, Loaded& rows) {
     if (s.pending.find(key) == s.pending.end()) s.values.emplace(key, std::move(value));
   for (const std::string& key : rows.unreadable)
     if (s.pending.find(key) == s.pending.end()) s.unreadable.insert(key);
+  for (auto& [name, record] : rows.records)
+    if (s.pending_records.find(name) == s.pending_records.end()) s.records.emplace(name, std::move(record));
+  for (const std::string& name : rows.unreadable_records)
+    if (s.pending_records.find(name) == s.pending_records.end()) s.unreadable_records.insert(name);
 }
 
 // Waiting for a locked file: every kRetryOpenEvery commits (or now, with `force`) tries to open it,
@@ -733,6 +851,7 @@ void commit_locked(State& s) {
   s.failures = 0;
   s.said_busy = false;
   s.pending.clear();
+  s.pending_records.clear();
   s.clear_all = s.rewrite_all = false;
 }
 
@@ -785,6 +904,8 @@ bool Settings::open(const std::filesystem::path& data_dir) {
   const Outcome o = attach(s, &rows, kOpenBusyMs, why);
   s.values = std::move(rows.values);
   s.unreadable = std::move(rows.unreadable);
+  s.records = std::move(rows.records);
+  s.unreadable_records = std::move(rows.unreadable_records);
   switch (o) {
     case Outcome::ok:
       s.mode = Mode::database;
@@ -868,9 +989,53 @@ void Settings::delete_all() {
   s.values.clear();
   s.pending.clear();
   s.unreadable.clear();
+  s.records.clear();
+  s.pending_records.clear();
+  s.unreadable_records.clear();
   s.clear_all = true;
 }
 
 void Settings::commit() { commit_locked(state()); }
+
+std::optional<Settings::Record> Settings::get_record(std::string_view name) {
+  const State& s = state();
+  auto it = s.records.find(name);
+  if (it == s.records.end()) return std::nullopt;
+  return it->second;
+}
+
+void Settings::set_record(std::string_view name, int version, std::string_view data) {
+  State& s = state();
+  auto it = s.records.find(name);
+  if (it != s.records.end() && it->second.version == version && it->second.data == data) return;
+  if (auto u = s.unreadable_records.find(name); u != s.unreadable_records.end()) s.unreadable_records.erase(u);
+  Record r{version, std::string(data)};
+  if (it == s.records.end()) s.records.emplace(std::string(name), r);
+  else it->second = r;
+  if (auto p = s.pending_records.find(name); p != s.pending_records.end()) p->second = std::move(r);
+  else s.pending_records.emplace(std::string(name), std::move(r));
+}
+
+void Settings::delete_record(std::string_view name) {
+  State& s = state();
+  bool stored = false;
+  if (auto it = s.records.find(name); it != s.records.end()) {
+    s.records.erase(it);
+    stored = true;
+  }
+  if (auto u = s.unreadable_records.find(name); u != s.unreadable_records.end()) {
+    s.unreadable_records.erase(u);
+    stored = true;
+  }
+  if (!stored && s.mode != Mode::waiting) return;
+  if (auto p = s.pending_records.find(name); p != s.pending_records.end()) p->second.reset();
+  else s.pending_records.emplace(std::string(name), std::nullopt);
+}
+
+std::vector<std::string> Settings::record_names() {
+  std::vector<std::string> names;
+  for (const auto& [name, record] : state().records) names.push_back(name);
+  return names;
+}
 
 }  // namespace engine

@@ -30,6 +30,15 @@ engine::Routine<> Dust::fade(engine::Ref<engine::ui::Image> image) {
   }
 }
 
+void Dust::save_state(memory::PropState& state) const {
+  if (const auto* image = object().get_component<engine::ui::Image>()) state.set("alpha", image->color.a);
+}
+
+void Dust::restore_state(const memory::PropState& state) {
+  if (auto* image = object().get_component<engine::ui::Image>())
+    if (const std::optional<float> alpha = state.number("alpha")) image->color.a = std::clamp(*alpha, 0.f, 1.f);
+}
+
 void Dust::update() {
   const auto* image = object().get_component<engine::ui::Image>();
   if (!image || image->color.a >= quiet_below) return;

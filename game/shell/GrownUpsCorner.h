@@ -1,6 +1,7 @@
 #pragma once
 // The grown-ups' corner of the main menu: behind the parental gate, the music and sound-effect
-// switches (SoundSwitches.h). Its card keeps two free rows for settings to come.
+// switches (SoundSwitches.h), the switch that keeps rooms as the child left them and the tidy-up
+// of every room, which asks first (game/memory/RoomMemory.h).
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +18,9 @@ class GrownUpsCorner : public engine::Behaviour {
   engine::Ref<engine::ui::Text> music_state;
   engine::Ref<engine::ui::Image> sounds_switch;
   engine::Ref<engine::ui::Text> sounds_state;
+  engine::Ref<engine::ui::Image> keep_rooms_switch;
+  engine::Ref<engine::ui::Text> keep_rooms_state;
+  engine::Ref<engine::SceneObject> tidy_confirm;  // "Tidy up all rooms?" with its two answers
   engine::Sprite switch_on;
   engine::Sprite switch_off;
 
@@ -28,6 +32,11 @@ class GrownUpsCorner : public engine::Behaviour {
   void Close();
   void ToggleMusic();
   void ToggleSounds();
+  void ToggleKeepRooms();
+  // Asks whether to tidy up; TidyUp answers yes, CancelTidyUp (or the back key) no.
+  void AskTidyUp();
+  void TidyUp();
+  void CancelTidyUp();
 
   bool is_open() const;
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Camera.h"
 #include "game/Register.h"
+#include "game/memory/RoomMemory.h"
 #include "game/shell/BgSoundController.h"
 #include "game/shell/GrownUpPrompts.h"
 #include "game/shell/MainMenuButtons_Kiv.h"
@@ -463,6 +464,80 @@ TEST_F(Panels, TheGrownUpsCornerSwitchesMusicAndSoundsAtOnceAndAtEveryStart) {
   SceneManager::load_scene("Saloon");
   h.frames(3);
   EXPECT_FALSE(muted(h, "star_press"));
+}
+
+// The corner's room switches: keeping rooms off forgets nothing (the room shows its first look
+// and its stored state waits); "Tidy up all rooms" asks first and then forgets every room.
+TEST_F(Panels, TheGrownUpsCornerKeepsRoomsOrTidiesThemUpAfterAsking) {
+  Settings::set_int("privacy", 1);
+  Settings::set_int("AppRate", 1);  // no rate popup over the menu on its third start
+  start_game();
+  const auto in_saloon = [&] {
+    SceneManager::load_scene("Saloon");
+    h.frames(3);
+    h.advance(2.0);
+    return h.find("HairBrush")->transform().position();
+  };
+  const glm::vec3 first_look = in_saloon();
+  h.drag(glm::vec2(440.f, 92.f), glm::vec2(900.f, 600.f), 0.5);
+  h.advance(2.5);
+  const glm::vec3 moved = h.find("HairBrush")->transform().position();
+  ASSERT_GT(glm::length(moved - first_look), 1.f);
+  const auto stored = Settings::get_record(game::memory::record_name("Saloon"));
+  ASSERT_TRUE(stored);
+  const auto open_corner = [&] {
+    open_menu();
+    h.tap("GrownUps");
+    answer_gate();
+    ASSERT_TRUE(shown("GrownUpsPanel"));
+  };
+  open_corner();
+  testing_support::PressableRules rules;
+  rules.panel_open = true;
+  rules.panel = "GrownUpsPanel";
+  rules.required = {"ToggleMusic", "ToggleSounds", "ToggleKeepRooms", "TidyUpAllRooms", "CloseGrownUpsCorner"};
+  for (const std::string& p : testing_support::pressable_problems(rules)) ADD_FAILURE() << p;
+  EXPECT_EQ(h.find("KeepRoomsState")->get<engine::ui::Text>().text, "On");
+  h.tap("ToggleKeepRooms");
+  EXPECT_EQ(Settings::get_int(game::memory::keep_rooms_key, 1), 0);
+  EXPECT_EQ(h.find("KeepRoomsState")->get<engine::ui::Text>().text, "Off");
+
+  // Off: the room starts as first seen, and playing in it changes nothing stored.
+  EXPECT_LT(glm::length(in_saloon() - first_look), 0.05f);
+  h.drag(glm::vec2(440.f, 92.f), glm::vec2(1200.f, 600.f), 0.5);
+  h.advance(2.5);
+  EXPECT_EQ(Settings::get_record(game::memory::record_name("Saloon"))->data, stored->data);
+  restart();
+  open_corner();
+  EXPECT_EQ(h.find("KeepRoomsState")->get<engine::ui::Text>().text, "Off");
+  h.tap("ToggleKeepRooms");
+  h.key("escape");
+  EXPECT_LT(glm::length(in_saloon() - moved), 0.05f) << "on again: the room as the child left it";
+
+  // Tidying up asks first: cancel, the back key and a tap beside the question keep everything.
+  open_corner();
+  h.tap("TidyUpAllRooms");
+  ASSERT_TRUE(shown("TidyUpConfirm"));
+  rules.panel = "TidyUpConfirm";
+  rules.required = {"ConfirmTidyUp", "CancelTidyUp"};
+  for (const std::string& p : testing_support::pressable_problems(rules)) ADD_FAILURE() << p;
+  h.tap("CancelTidyUp");
+  EXPECT_FALSE(shown("TidyUpConfirm"));
+  h.tap("TidyUpAllRooms");
+  h.key("escape");
+  EXPECT_FALSE(shown("TidyUpConfirm"));
+  EXPECT_TRUE(shown("GrownUpsPanel"));
+  h.tap("TidyUpAllRooms");
+  h.tap(glm::vec2(100.f, 100.f));
+  EXPECT_FALSE(shown("TidyUpConfirm"));
+  EXPECT_TRUE(Settings::get_record(game::memory::record_name("Saloon")));
+  h.tap("TidyUpAllRooms");
+  h.tap("ConfirmTidyUp");
+  EXPECT_FALSE(shown("TidyUpConfirm"));
+  EXPECT_FALSE(Settings::get_record(game::memory::record_name("Saloon")));
+  h.key("escape");
+  EXPECT_LT(glm::length(in_saloon() - first_look), 0.05f) << "tidied: the first look";
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 // One store per process, not thread-safe: call it from the main thread.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -57,7 +59,26 @@ class Settings {
   static void set_float(std::string_view key, float value);
   static void set_string(std::string_view key, std::string_view value);
   static void delete_key(std::string_view key);
+  // Deletes every key and every record.
   static void delete_all();
+
+  // Records: versioned text documents under names (a whole room's state, say), in their own table
+  // of the same file, `records(name TEXT PRIMARY KEY, version INTEGER NOT NULL, data TEXT NOT
+  // NULL)`. They are kept in memory and committed like the keys, in the same transaction, so a
+  // frame's keys and records are stored together or not at all. A row whose version is not a
+  // whole number or whose data is not text is left in the file unread (one warning at open) until
+  // a record of that name is set or deleted; a records table of another shape is renamed
+  // `records_set_aside_<unix time>` with one error line and a fresh one made (the keys stay).
+  struct Record {
+    int version = 0;
+    std::string data;
+  };
+  static std::optional<Record> get_record(std::string_view name);
+  // Replaces the record `name` (setting the same version and data again queues nothing).
+  static void set_record(std::string_view name, int version, std::string_view data);
+  static void delete_record(std::string_view name);
+  // Names of every readable record, sorted.
+  static std::vector<std::string> record_names();
 
   // Writes every change queued since the last successful commit in one transaction; returns at
   // once when nothing is queued. On failure (disk full, file locked, file removed) logs an error
