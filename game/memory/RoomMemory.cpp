@@ -16,6 +16,9 @@ namespace game::memory {
 namespace {
 
 constexpr double restless_seconds = 2.0;  // moving this long, the room is stored as it stands
+// A room whose things only moved is stored at most this often: a body creeping to rest below the
+// moving speed would otherwise be stored again on every frame.
+constexpr double place_only_seconds = 0.5;
 // The restored room's contacts come in the fixed steps of the next frame; two frames are held.
 constexpr std::uint64_t held_frames = 2;
 
@@ -27,6 +30,7 @@ struct Watched {
   RoomSnapshot snapshot;
   RoomRecord stored;   // what the record holds (or the room's first look)
   double changed_since = -1;  // game time the room first differed from `stored`, < 0 when not
+  double saved_at = -1;       // game time of the last save, < 0 when none since entering
   RoomMemoryStats stats;
 };
 
@@ -85,6 +89,7 @@ void index_new_scene(Watched& w) {
 void enter(Watched& w) {
   w.entered = true;
   w.changed_since = -1;
+  w.saved_at = -1;
   w.stored = {};
   if (keeping_rooms()) {
     if (std::optional<RoomRecord> record = stored_record(record_name(w.scene))) {
@@ -116,9 +121,11 @@ void watch(Watched& w, const DragAndDrop& controller) {
   if (w.changed_since < 0) w.changed_since = t;
   if (controller.draggingItem) return;  // still in the child's hand
   if (w.snapshot.anything_moving() && t - w.changed_since < restless_seconds) return;
+  if (w.saved_at >= 0 && t - w.saved_at < place_only_seconds && same_room(now, w.stored, places_aside)) return;
   engine::Settings::set_record(record_name(w.scene), room_record_version, to_json(now));
   w.stored = std::move(now);
   w.changed_since = -1;
+  w.saved_at = t;
   ++w.stats.saves;
 }
 
@@ -151,6 +158,17 @@ void tidy_up_all_rooms() {
   Watched& w = watched();
   if (w.controller && w.entered) w.stored = w.snapshot.capture();
   engine::log::infof("Room memory: tidied up every room ({} stored states forgotten)", forgotten);
+}
+
+void start_room_over(std::string_view scene) {
+  const std::string name = record_name(scene);
+  const bool had = engine::Settings::get_record(name).has_value();
+  engine::Settings::delete_record(name);
+  engine::Settings::delete_record(name + std::string(set_aside_suffix));
+  // The room on screen is about to go: nothing of it is stored again.
+  Watched& w = watched();
+  if (w.scene == scene) w.controller = nullptr;
+  if (had) engine::log::infof("Room memory: {} starts over", scene);
 }
 
 std::string record_name(std::string_view scene) { return std::string(record_prefix) + std::string(scene); }

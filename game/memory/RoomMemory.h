@@ -25,6 +25,9 @@ bool keeping_rooms();
 void keep_rooms(bool on);
 // Forgets the stored state of every room (and any set-aside one).
 void tidy_up_all_rooms();
+// Forgets the stored state of one room, so that the next time it is entered (a reload included)
+// it shows its first look; the room on screen is not saved again before it is left.
+void start_room_over(std::string_view scene);
 
 std::string record_name(std::string_view scene);
 

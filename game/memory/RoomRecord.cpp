@@ -22,14 +22,14 @@ bool close(glm::vec3 a, glm::vec3 b, float tolerance) {
   return close(a.x, b.x, tolerance) && close(a.y, b.y, tolerance) && close(a.z, b.z, tolerance);
 }
 
-bool same_object(const ObjectRecord& a, const ObjectRecord& b) {
+bool same_object(const ObjectRecord& a, const ObjectRecord& b, const Tolerance& t) {
   if (a.id != b.id || a.parent != b.parent || a.sibling != b.sibling || a.active != b.active || a.simulated != b.simulated ||
       a.trigger != b.trigger || a.in_panel != b.in_panel || a.children != b.children ||
       a.pose_children != b.pose_children || a.sprite != b.sprite || a.size.has_value() != b.size.has_value())
     return false;
-  if (a.size && (!close(a.size->x, b.size->x, 1e-3f) || !close(a.size->y, b.size->y, 1e-3f))) return false;
-  return close(a.position, b.position, 1e-4f) && close(a.rotation, b.rotation, 1e-3f) && close(a.scale, b.scale, 1e-4f) &&
-         close(a.gravity, b.gravity, 1e-6f);
+  if (a.size && (!close(a.size->x, b.size->x, t.size) || !close(a.size->y, b.size->y, t.size))) return false;
+  return close(a.position, b.position, t.position) && close(a.rotation, b.rotation, t.angle) &&
+         close(a.scale, b.scale, 1e-4f) && close(a.gravity, b.gravity, 1e-6f);
 }
 
 json vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
@@ -116,11 +116,11 @@ PropRecord read_prop(const json& o) {
 
 }  // namespace
 
-bool same_room(const RoomRecord& a, const RoomRecord& b) {
+bool same_room(const RoomRecord& a, const RoomRecord& b, const Tolerance& t) {
   if (a.objects.size() != b.objects.size() || a.props != b.props || a.scroll.has_value() != b.scroll.has_value()) return false;
-  if (a.scroll && !close(*a.scroll, *b.scroll, 1e-4f)) return false;
+  if (a.scroll && !close(*a.scroll, *b.scroll, t.scroll)) return false;
   for (std::size_t i = 0; i < a.objects.size(); ++i)
-    if (!same_object(a.objects[i], b.objects[i])) return false;
+    if (!same_object(a.objects[i], b.objects[i], t)) return false;
   return true;
 }
 
@@ -131,7 +131,7 @@ std::string first_difference(const RoomRecord& a, const RoomRecord& b) {
   if (a.objects.size() != b.objects.size())
     return std::to_string(a.objects.size()) + " objects against " + std::to_string(b.objects.size());
   for (std::size_t i = 0; i < a.objects.size(); ++i)
-    if (!same_object(a.objects[i], b.objects[i])) {
+    if (!same_object(a.objects[i], b.objects[i], Tolerance{})) {
       json x = json::parse(to_json({std::nullopt, {a.objects[i]}, {}}))["objects"][0];
       json y = json::parse(to_json({std::nullopt, {b.objects[i]}, {}}))["objects"][0];
       return "'" + a.objects[i].id + "': " + x.dump() + " against " + y.dump();

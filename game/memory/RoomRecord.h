@@ -10,6 +10,7 @@
 // whole state or not at all.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,15 @@ struct RoomRecord {
   friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };
 
-// Whether two records differ by more than rounding (positions within 1e-4, angles within 1e-3).
-bool same_room(const RoomRecord& a, const RoomRecord& b);
+// How far two records may differ and still be the same room. The default is rounding;
+// `places_aside` compares only what is not a place (parents, poses, pictures, props' values).
+struct Tolerance {
+  float position = 1e-4f, angle = 1e-3f, size = 1e-3f, scroll = 1e-4f;
+};
+inline constexpr float any_amount = std::numeric_limits<float>::infinity();
+inline constexpr Tolerance places_aside{any_amount, any_amount, any_amount, any_amount};
+
+bool same_room(const RoomRecord& a, const RoomRecord& b, const Tolerance& tolerance = {});
 
 // What tells them apart first, for a log line ("" when same_room).
 std::string first_difference(const RoomRecord& a, const RoomRecord& b);

@@ -190,3 +190,16 @@ TEST_F(RoomState, MemoryOffForgetsNothing) {
 }
 
 }  // namespace
+
+// A character let go among the eating scene's food pushes it, and it creeps to rest below the
+// moving speed for seconds; the room is stored a few times meanwhile, not on every frame.
+TEST_F(RoomState, AThingCreepingToRestIsStoredAFewTimesNotEveryFrame) {
+  enter_room(h, "Eating");
+  const int before = game::memory::room_memory_stats().saves;
+  h.drag("Mia", glm::vec2(960.f, 300.f), 0.4);
+  h.advance(3.0);
+  const int saves = game::memory::room_memory_stats().saves - before;
+  EXPECT_GE(saves, 1);
+  EXPECT_LE(saves, 8) << "stored again on every frame";
+  EXPECT_TRUE(Settings::get_record(game::memory::record_name("Eating")));
+}
