@@ -1,17 +1,10 @@
 #include "engine/app/Config.h"
 
+#include "engine/core/FieldOverrides.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-
-nlohmann::json& doc() {
-  static nlohmann::json d = nlohmann::json::object();
-  return d;
-}
-
-}  // namespace
 
 bool Config::load(const std::filesystem::path& path) {
   std::error_code ec;
@@ -26,18 +19,14 @@ bool Config::load(const std::filesystem::path& path) {
     log::errorf("The configuration is malformed ({})", error);
     return false;
   }
-  doc() = std::move(*j);
+  set_configured_document(std::move(*j));
   return true;
 }
 
-void Config::set(nlohmann::json d) { doc() = d.is_object() ? std::move(d) : nlohmann::json::object(); }
+void Config::set(nlohmann::json d) { set_configured_document(std::move(d)); }
 
-const nlohmann::json& Config::get() { return doc(); }
+const nlohmann::json& Config::get() { return configured_document(); }
 
-const nlohmann::json& Config::section(std::string_view name) {
-  static const nlohmann::json empty = nlohmann::json::object();
-  auto it = doc().find(name);
-  return it != doc().end() && it->is_object() ? *it : empty;
-}
+const nlohmann::json& Config::section(std::string_view name) { return configured_section(name); }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/DataFile.h"
+#include "engine/core/FieldOverrides.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,9 @@ class Builder final : public LoadContext {
     for (std::size_t i = 0; i < list->size(); ++i)
       if (SceneObject* o = create((*list)[i], nullptr, fmt::format("#{}", i), file_scope)) roots_.emplace_back(o);
     for (auto& pending : fields_) read_fields(pending);
+    // --config values come after the file's own; a refused one is logged and does not fail the file.
+    for (auto& pending : fields_)
+      if (Component* c = pending.component.get()) apply_configured_fields(*c);
     for (auto& pending : fields_) check_required(pending);
     for (auto& pending : fields_)
       if (Component* c = pending.component.get()) {

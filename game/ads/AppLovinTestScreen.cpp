@@ -3,8 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include <charconv>
 
-#include "engine/app/Config.h"
-#include "engine/core/FieldOverrides.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AppLovinAdapter.h"
@@ -23,8 +21,6 @@ void AppLovinTestScreen::reflect(engine::TypeBuilder<AppLovinTestScreen>& t) {
 }
 
 void AppLovinTestScreen::start() {
-  const auto& overrides = engine::Config::section("MainMenu_Kiv");
-  if (!overrides.empty()) engine::apply_field_overrides(*this, overrides);
   auto text_of = [](const char* name) -> engine::ui::Text* {
     engine::SceneObject* o = engine::SceneObject::find(name);
     return o ? o->get_component<engine::ui::Text>() : nullptr;

@@ -2,12 +2,10 @@
 
 #include <charconv>
 
-#include "engine/app/Config.h"
 #include "engine/core/Guard.h"
 #include "engine/store/Settings.h"
 #include "game/ads/AdNetworks.h"
 #include "game/sharing/LocalClock.h"
-#include "engine/core/FieldOverrides.h"
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -63,9 +61,6 @@ void AssignAdIds_Kiv::awake() {
   instance = this;
   adsCounter = 0;
   engine::dont_destroy_on_load(&object());
-  // Addresses and identifiers are settings: --config may override any scene value of the hub.
-  const auto& overrides = engine::Config::section("AssignAdIds_Kiv");
-  if (!overrides.empty()) engine::apply_field_overrides(*this, overrides);
   _lovinid = LovinID;
   if (!services::running()) return;
   engine::guarded(*this, adnet::no_function, [this] {

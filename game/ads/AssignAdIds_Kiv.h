@@ -1,6 +1,8 @@
 #pragma once
 // The ad hub: one persistent behaviour holding the account identifiers, links, banner settings,
-// sequence defaults and ad counters, with the entry operations other scenes call.
+// sequence defaults and ad counters, with the entry operations other scenes call. Addresses and
+// identifiers are settings: --config {"AssignAdIds_Kiv": {"admobBanner": ...}} overrides any scene
+// field (the engine applies it when the scene loads, before awake).
 
 #include <string>
 

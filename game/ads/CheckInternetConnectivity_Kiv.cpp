@@ -1,7 +1,5 @@
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
 
-#include "engine/app/Config.h"
-#include "engine/core/FieldOverrides.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "services/Runtime.h"
@@ -22,8 +20,6 @@ void CheckInternetConnectivity_Kiv::reflect(engine::TypeBuilder<CheckInternetCon
 
 void CheckInternetConnectivity_Kiv::awake() {
   if (!_instance) _instance = this;
-  const auto& overrides = engine::Config::section("CheckInternetConnectivity_Kiv");
-  if (!overrides.empty()) engine::apply_field_overrides(*this, overrides);
 }
 
 void CheckInternetConnectivity_Kiv::on_destroy() {

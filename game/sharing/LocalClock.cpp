@@ -5,9 +5,33 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Config.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldOverrides.h"
 #include "engine/core/Time.h"
+
+namespace game {
+namespace {
+
+// A local time "YYYY-MM-DD HH:MM:SS" as a configured value; empty when none is configured.
+struct ClockStart {
+  std::optional<WallTime> at;
+};
+
+}  // namespace
+}  // namespace game
+
+template <>
+struct engine::FieldTraits<game::ClockStart> {
+  static std::string kind() { return "local time"; }
+  static bool read(const Json& j, game::ClockStart& v, LoadContext&, std::string& err) {
+    const auto local = j.is_string() ? game::parse_local(j.get<std::string>()) : std::nullopt;
+    if (!local) {
+      err = "expected a local time \"YYYY-MM-DD HH:MM:SS\"";
+      return false;
+    }
+    v.at = game::from_local(*local);
+    return true;
+  }
+};
 
 namespace game {
 namespace {
@@ -17,29 +41,18 @@ WallClock& test_clock() {
   return clock;
 }
 
-// The configured start, read once; nullopt when none (or a bad one, logged once).
-std::optional<WallTime> configured_start() {
-  static bool read = false;
-  static std::optional<WallTime> start;
-  if (read) return start;
-  read = true;
-  const auto& section = engine::Config::section("clock");
-  const auto it = section.find("start");
-  if (it == section.end()) return start;
-  const auto local = it->is_string() ? parse_local(it->get<std::string>()) : std::nullopt;
-  if (!local) {
-    engine::log::error("Config: clock.start must be a local time \"YYYY-MM-DD HH:MM:SS\"; the system clock is used");
-    return start;
-  }
-  start = from_local(*local);
-  return start;
-}
+// Where the wall clock starts, from --config {"clock": {"start": ...}}; a bad value is logged once
+// per document and the system clock is used.
+const engine::Setting<ClockStart> configured_start{
+    "clock", "start", ClockStart{},
+    engine::BadValueLine{engine::log::Level::error,
+                         "Config: clock.start must be a local time \"YYYY-MM-DD HH:MM:SS\"; the system clock is used"}};
 
 }  // namespace
 
 WallTime local_now() {
   if (test_clock()) return test_clock()();
-  if (const auto start = configured_start()) {
+  if (const auto& start = configured_start.get().at) {
     const auto run = std::chrono::duration<double>(engine::Time::unscaled_time());
     return *start + std::chrono::duration_cast<std::chrono::system_clock::duration>(run);
   }

@@ -1,6 +1,5 @@
 #include "game/shell/ParentalGate.h"
 
-#include "engine/app/Config.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -20,6 +19,10 @@ std::uint64_t closed_frame = ~0ull;
 }  // namespace
 
 engine::Ref<ParentalGate> ParentalGate::instance;
+const engine::Setting<bool> ParentalGate::switched_on{
+    "ParentalGate", "enabled", true,
+    engine::BadValueLine{engine::log::Level::warning,
+                         "Parental gate: \"enabled\" in the configuration is not true or false; the gate stays on"}};
 
 void ParentalGate::reflect(engine::TypeBuilder<ParentalGate>& t) {
   t.field("panel", &ParentalGate::panel, engine::required).field("question", &ParentalGate::question).field("answer", &ParentalGate::answer);
@@ -28,16 +31,7 @@ void ParentalGate::reflect(engine::TypeBuilder<ParentalGate>& t) {
   t.op("Submit", &ParentalGate::Submit).op("Cancel", &ParentalGate::Cancel);
 }
 
-bool ParentalGate::enabled() {
-  const auto& section = engine::Config::section("ParentalGate");
-  const auto it = section.find("enabled");
-  if (it == section.end()) return true;
-  if (it->is_boolean()) return it->get<bool>();
-  static bool warned = false;
-  if (!warned) engine::log::warning("Parental gate: \"enabled\" in the configuration is not true or false; the gate stays on");
-  warned = true;
-  return true;
-}
+bool ParentalGate::enabled() { return switched_on.get(); }
 
 bool ParentalGate::is_open() {
   const ParentalGate* g = instance.get();

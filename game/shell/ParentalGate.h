@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/FieldOverrides.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,9 @@ class ParentalGate : public engine::Behaviour {
   engine::Ref<engine::ui::Text> answer;         // the digits typed so far
 
   static engine::Ref<ParentalGate> instance;
+  // The switch of every gate, set by --config (the engine reads it; a value other than true or
+  // false is warned about and the gate stays on).
+  static const engine::Setting<bool> switched_on;
 
   // Runs `on_pass` once a grown-up has answered (at once when the gate is switched off); a failed
   // or cancelled gate never runs it. `on_pass` runs later, on the main loop: capture Refs, not

@@ -239,6 +239,23 @@ TEST_F(Panels, TheParentalGateRefusesAChildAndOpensForTheRightAnswer) {
   EXPECT_EQ(h.links->opened[1], "https://playrooms.example.org/privacy");
 }
 
+TEST_F(Panels, AGateSwitchThatIsNotTrueOrFalseKeepsTheGateOnWithOneWarning) {
+  start_game();
+  engine::Config::set(nlohmann::json::parse(R"({"ParentalGate": {"enabled": "off"}})"));
+  h.log().clear();
+  bool passed = false;
+  for (int i = 0; i < 2; ++i) {
+    game::ParentalGate::ask([&passed] { passed = true; });
+    EXPECT_TRUE(game::ParentalGate::is_open());
+    game::ParentalGate::instance->Cancel();
+  }
+  EXPECT_FALSE(passed);
+  EXPECT_EQ(h.log().count(engine::log::Level::warning,
+                          "Parental gate: \"enabled\" in the configuration is not true or false; the gate stays on"),
+            1);
+  EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
+}
+
 TEST_F(Panels, RemindersAreScheduledOnTheFirstFocusLossOnly) {
   start_game();
   auto& notes = services::current().notifications();
