@@ -110,6 +110,14 @@ void Engine::install_frame_hooks() {
       case PointerPhase::up: Physics2D::pointer_up(world); break;
     }
   });
+  // What a press on the world reaches: the colliders holding the point, topmost drawn first, then
+  // those a short ray outward from the world's origin meets (an object at the finger's edge).
+  ui::EventSystem::set_world_hits([](glm::vec2 world) {
+    constexpr float press_reach = 0.5f;  // world units
+    std::vector<SceneObject*> out;
+    for (const auto& h : Physics2D::raycast_all(world, world, press_reach)) out.push_back(h.object.get());
+    return out;
+  });
   Physics2D::set_draw_order([](const SceneObject& a, const SceneObject& b) { return ui::drawn_above(a, b); });
   ui::set_world_centre_source([](const SceneObject& o) -> std::optional<glm::vec2> {
     if (auto* c = o.get_component<Collider2D>(); c && c->enabled()) return c->bounds().center();

@@ -10,6 +10,8 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Modal.h"
+#include "engine/ui/PointerReceiver.h"
+#include "engine/ui/ScreenSpace.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine::ui {
@@ -24,6 +26,8 @@ struct Press {
   bool dragging = false;
   bool pointer_inside = false;
   bool world = false;
+  bool offered = false;      // not yet taken: offered to the receivers on every frame
+  Ref<Behaviour> receiver;   // the pointer receiver that took it
 };
 
 struct State {
@@ -31,6 +35,8 @@ struct State {
   Ref<SceneObject> selected;
   float threshold = 10.0f;
   bool warned_no_camera = false;
+  EventSystem::WorldHits world_hits;
+  std::vector<Ref<Behaviour>> receivers;
 };
 
 State& state() {
@@ -90,6 +96,51 @@ void tell_world(PointerPhase phase, glm::vec2 screen) {
   handler(phase, {w.x, w.y});
 }
 
+// Whether a user-interface element drawn in front of `target` lies under the screen point (an open
+// panel, the star bar): the press belongs to that element, not to the object behind it.
+bool covered(const SceneObject& target, glm::vec2 screen) {
+  Graphic* g = hit(screen);
+  if (!g) return false;
+  const SceneObject& top = g->object();
+  if (&top == &target || top.transform().is_child_of(target)) return false;
+  return drawn_above(top, target);
+}
+
+// Offers the press at `screen` to the receivers; the first that takes it gets on_press_taken and
+// is kept in `p`.
+bool offer(Press& p, glm::vec2 screen) {
+  State& s = state();
+  std::erase_if(s.receivers, [](const Ref<Behaviour>& r) { return !r.get(); });
+  if (!s.world_hits || s.receivers.empty()) return false;
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  const glm::vec3 w = cam->screen_to_world({screen, 0});
+  const std::vector<SceneObject*> under = s.world_hits({w.x, w.y});
+  if (under.empty()) return false;
+  const std::vector<Ref<Behaviour>> receivers = s.receivers;
+  for (const auto& ref : receivers) {
+    Behaviour* b = ref.get();
+    auto* r = dynamic_cast<PointerReceiver*>(b);
+    if (!b || !r || !b->is_active_and_enabled()) continue;
+    Ref<SceneObject> target;
+    World::get().call(*b, "choose_press_target", [&] { target = r->choose_press_target(under); });
+    if (!target || covered(*target, screen)) continue;
+    p.receiver = b;
+    p.offered = false;
+    World::get().call(*b, "on_press_taken", [&] {
+      if (SceneObject* t = target.get()) r->on_press_taken(*t, screen);
+    });
+    return true;
+  }
+  return false;
+}
+
+// The receiver that took the press, while it still lives and is enabled.
+PointerReceiver* receiver_of(const Press& p) {
+  Behaviour* b = p.receiver.get();
+  return b && b->is_active_and_enabled() ? dynamic_cast<PointerReceiver*>(b) : nullptr;
+}
+
 void on_press(glm::vec2 pos) {
   State& s = state();
   Press p;
@@ -112,17 +163,26 @@ void on_press(glm::vec2 pos) {
       p.chain.emplace_back(o);
       if (canvas && o == &canvas->root_canvas()->object()) break;
     }
+    // A world object that a receiver takes (one no element drawn in front of it covers) gets the
+    // press and the scroll view it lies in does not; a button it is or lies in still clicks on
+    // a release over it (a prop that is both pressed and carried).
+    p.offered = true;
+    const bool taken = offer(p, pos);
     Button* button = nearest<Button>(element);
     ScrollRect* scroll = nearest<ScrollRect>(element);
+    if (scroll) scroll->stop_movement();  // a finger on a flung list holds it
+    // Colliders of the world inside a scroll view still hear nothing of a press there.
+    ui_takes = button || scroll;
+    if (taken) scroll = nullptr;
     p.button = button;
     p.scroll = scroll;
-    if (scroll) scroll->stop_movement();  // a finger on a flung list holds it
     p.pointer_inside = button != nullptr;
-    ui_takes = button || scroll;
     if (!button || s.selected.get() != &button->object()) s.selected = nullptr;
     if (button && button->is_interactable()) s.selected = &button->object();
   } else {
     s.selected = nullptr;
+    p.offered = true;
+    offer(p, pos);
   }
   p.world = !ui_takes && !Modal::top();  // what lies under an open panel hears nothing of it
   s.press = p;
@@ -133,6 +193,17 @@ void on_press(glm::vec2 pos) {
 void on_hold(glm::vec2 pos) {
   Press& p = state().press;
   if (!p.active) return;
+  if (PointerReceiver* r = receiver_of(p)) {
+    World::get().call(*p.receiver.get(), "on_press_held", [&] { r->on_press_held(pos); });
+  } else if (p.offered && offer(p, pos)) {
+    // Slid onto a world object: a scroll it started stops where it is.
+    if (ScrollRect* sr = p.scroll.get(); sr && p.dragging) {
+      sr->end_drag(pos);
+      sr->stop_movement();
+    }
+    p.scroll = nullptr;
+    p.dragging = false;
+  }
   if (p.world) tell_world(PointerPhase::drag, pos);
   ScrollRect* scroll = p.scroll.get();
   if (scroll && !p.dragging && glm::length(pos - p.start) >= state().threshold && scroll->is_active_and_enabled()) {
@@ -169,6 +240,7 @@ void on_release(glm::vec2 pos) {
     if (!blocked && g && nearest<Button>(&g->object()) == b) b->click();
   }
   if (p.world) tell_world(PointerPhase::up, pos);
+  if (PointerReceiver* r = receiver_of(p)) World::get().call(*p.receiver.get(), "on_press_ended", [&] { r->on_press_ended(pos); });
 }
 
 }  // namespace
@@ -187,6 +259,23 @@ bool EventSystem::is_pointer_over_ui() { return hit(Input::mouse_position()) != 
 float EventSystem::drag_threshold() { return state().threshold; }
 void EventSystem::set_drag_threshold(float pixels) { state().threshold = std::max(0.0f, pixels); }
 
+void EventSystem::set_world_hits(WorldHits hits) { state().world_hits = std::move(hits); }
+
+void EventSystem::add_receiver(Behaviour& receiver) {
+  if (!dynamic_cast<PointerReceiver*>(&receiver)) {
+    log::warning("EventSystem.add_receiver: that behaviour is not a pointer receiver; ignored");
+    return;
+  }
+  auto& list = state().receivers;
+  for (const auto& r : list)
+    if (r.get() == &receiver) return;
+  list.emplace_back(&receiver);
+}
+
+void EventSystem::remove_receiver(Behaviour& receiver) {
+  std::erase_if(state().receivers, [&](const Ref<Behaviour>& r) { return !r.get() || r.get() == &receiver; });
+}
+
 void EventSystem::process() {
   Modal::process_back_key();
   const glm::vec2 pos = Input::mouse_position();
@@ -196,9 +285,12 @@ void EventSystem::process() {
 }
 
 void EventSystem::reset() {
-  const float threshold = state().threshold;
-  state() = State{};
-  state().threshold = threshold;
+  State& s = state();
+  State fresh;
+  fresh.threshold = s.threshold;
+  fresh.world_hits = std::move(s.world_hits);
+  fresh.receivers = std::move(s.receivers);
+  s = std::move(fresh);
   Modal::reset();
 }
 

@@ -8,9 +8,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -28,7 +26,6 @@ namespace game {
 engine::Ref<DragAndDrop> DragAndDrop::_instance;
 
 namespace {
-constexpr float pick_ray_length = 0.5f;  // world units
 constexpr glm::vec3 character_scale{0.6f, 0.6f, 1.f};
 constexpr glm::vec3 item_scale{1.f, 1.f, 1.f};
 constexpr glm::vec3 brush_rotation{0.f, 0.f, -90.f};
@@ -44,16 +41,6 @@ void show_as_brush(engine::SceneObject& o, const engine::Sprite& sprite) {
   image.sprite = sprite;
   image.set_native_size();
   o.transform().set_local_euler_angles(brush_rotation);
-}
-
-// Whether a user-interface element drawn in front of `item` lies under the screen point (an open
-// panel, the star bar): the press belongs to that element, not to the item behind it.
-bool covered_by_ui(const engine::SceneObject& item, glm::vec2 screen) {
-  engine::ui::Graphic* g = engine::ui::EventSystem::raycast(screen);
-  if (!g) return false;
-  const engine::SceneObject& top = g->object();
-  if (&top == &item || top.transform().is_child_of(item)) return false;
-  return engine::ui::drawn_above(top, item);
 }
 
 // The world rectangle the main camera shows (the whole frame).
@@ -99,6 +86,36 @@ void DragAndDrop::start() {
   _instance = this;
   if (!room_bounds)
     engine::log::warningf("DragAndDrop on '{}': room_bounds is not set, so nothing keeps items inside the room", object().name());
+}
+
+void DragAndDrop::on_enable() { engine::ui::EventSystem::add_receiver(*this); }
+
+void DragAndDrop::on_disable() {
+  engine::ui::EventSystem::remove_receiver(*this);
+  pressed_ = false;
+  press_target_ = nullptr;
+}
+
+engine::SceneObject* DragAndDrop::choose_press_target(const std::vector<engine::SceneObject*>& under_pointer) {
+  for (engine::SceneObject* o : under_pointer) {
+    if (!o) continue;
+    if (o->compare_tag("surface") || o->compare_tag("char_bg")) return nullptr;
+    if (is_draggable(*o)) return o;
+  }
+  return nullptr;
+}
+
+void DragAndDrop::on_press_taken(engine::SceneObject& target, glm::vec2 screen) {
+  pressed_ = true;
+  press_screen_ = screen;
+  press_target_ = &target;
+}
+
+void DragAndDrop::on_press_held(glm::vec2 screen) { press_screen_ = screen; }
+
+void DragAndDrop::on_press_ended(glm::vec2 screen) {
+  pressed_ = false;
+  press_screen_ = screen;
 }
 
 void DragAndDrop::late_update() {
@@ -247,11 +264,10 @@ void DragAndDrop::update() {
 }
 
 glm::vec2 DragAndDrop::CurrentTouchPosition() const {
-  const glm::vec2 screen = engine::Input::mouse_position();
-  return glm::vec2(screen_to_world({screen.x, screen.y, 0.f}));
+  return glm::vec2(screen_to_world({press_screen_.x, press_screen_.y, 0.f}));
 }
 
-bool DragAndDrop::HasInput() const { return engine::Input::get_mouse_button(0); }
+bool DragAndDrop::HasInput() const { return pressed_; }
 
 void DragAndDrop::DragOrPickUp() {
   engine::guarded(*this, engine::place_of(*this, "DragOrPickUp"), [&] {
@@ -283,22 +299,11 @@ void DragAndDrop::carry(glm::vec2 p) {
   if (item.compare_tag("DustBrush")) show_as_brush(item, DustBrush);
 }
 
+// Takes what the held press reached (once: a later pick-up needs a new press).
 void DragAndDrop::pick_up(glm::vec2 p) {
-  const auto hits = engine::Physics2D::raycast_all(p, p, pick_ray_length);
-  // The first surface or draggable item decides; colliders that only block or are pressed (door
-  // frames, a character's mouth zone) are looked through, never carried.
-  engine::SceneObject* hit = nullptr;
-  for (const auto& h : hits) {
-    engine::SceneObject* o = h.object.get();
-    if (!o) continue;
-    if (o->compare_tag("surface") || o->compare_tag("char_bg")) return;
-    if (is_draggable(*o)) {
-      hit = o;
-      break;
-    }
-  }
-  if (!hit) return;
-  if (covered_by_ui(*hit, engine::Input::mouse_position())) return;
+  engine::SceneObject* hit = press_target_.get();
+  press_target_ = nullptr;
+  if (!hit || !hit->active_in_hierarchy() || !is_draggable(*hit)) return;
 
   draggingItem = true;
   carried_ = false;

@@ -20,11 +20,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/PointerReceiver.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace game {
 
-class DragAndDrop : public engine::Behaviour {
+// Presses come from the event system (a pointer receiver): it decides which object a press reaches.
+class DragAndDrop : public engine::Behaviour, public engine::ui::PointerReceiver {
  public:
   bool draggingItem = false;
   engine::Ref<engine::SceneObject> draggedObject;
@@ -47,20 +49,29 @@ class DragAndDrop : public engine::Behaviour {
 
   static void reflect(engine::TypeBuilder<DragAndDrop>& t);
   void start() override;
+  void on_enable() override;
+  void on_disable() override;
   void update() override;
   void late_update() override;
 
   // Whether `o` can be carried: its own non-static Rigidbody2D, a BoxCollider2D and an image.
   static bool is_draggable(const engine::SceneObject& o);
 
-  // The pointer as a world point (main camera).
+  // The pointer of the press this controller holds (or its last one) as a world point (main camera).
   glm::vec2 CurrentTouchPosition() const;
-  // Whether the primary pointer is down.
+  // Whether a press this controller took is held.
   bool HasInput() const;
   // One frame of carrying, or one attempt to pick up.
   void DragOrPickUp();
   // Releases the carried item.
   void DropItem();
+
+  // A press is offered on the first surface or draggable item under it; colliders that only block
+  // or are pressed (door frames, a character's mouth zone) are looked through, never carried.
+  engine::SceneObject* choose_press_target(const std::vector<engine::SceneObject*>& under_pointer) override;
+  void on_press_taken(engine::SceneObject& target, glm::vec2 screen) override;
+  void on_press_held(glm::vec2 screen) override;
+  void on_press_ended(glm::vec2 screen) override;
 
  private:
   void carry(glm::vec2 p);
@@ -79,6 +90,10 @@ class DragAndDrop : public engine::Behaviour {
   std::vector<Settling> settling_;          // dropped items not yet at rest
   engine::Ref<engine::SceneObject> dropped_;  // let go this frame: still kept inside the frame
   bool carried_ = false;                      // a carry step ran since the last pick-up
+
+  bool pressed_ = false;                        // a press the event system gave is held
+  glm::vec2 press_screen_{0.f, 0.f};            // its pointer, screen pixels
+  engine::Ref<engine::SceneObject> press_target_;  // what it reached, until picked up
 
   engine::Ref<engine::SceneObject> lifted_;  // the item drawn at carried_sorting_order
   bool lifted_override_ = false;

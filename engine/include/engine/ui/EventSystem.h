@@ -6,13 +6,19 @@
 // on_pointer_down, and on_pointer_up when the press ends. The nearest Button above the element
 // becomes the current selection and clicks if the release is over the same button; the nearest
 // ScrollRect takes the press over as a drag once the pointer has moved drag_threshold() pixels,
-// which cancels the click. A press that reaches no Button or ScrollRect also goes to the world
-// (Input's world pointer handler), as do presses over no element at all. While a Modal panel is
-// open, a press outside it reaches nothing at all (see Modal.h).
+// which cancels the click. Presses on world objects go to the pointer receivers first (see
+// PointerReceiver.h): a press that a receiver takes on its first frame is the world's, and the
+// scroll view under it does not take it. A press that reaches no Button or ScrollRect also goes to
+// the world (Input's world pointer handler), as do presses over no element at all. While a Modal
+// panel is open, a press outside it reaches nothing at all (see Modal.h).
+
+#include <functional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
+class Behaviour;
 class SceneObject;
 }
 
@@ -36,6 +42,16 @@ class EventSystem {
   // Screen pixels a press must move before it becomes a drag (default 10).
   static float drag_threshold();
   static void set_drag_threshold(float pixels);
+
+  // What lies under a world point, first to last, as the world's objects (the physics module
+  // registers it); receivers choose their press target from it. Empty: receivers hear nothing.
+  using WorldHits = std::function<std::vector<SceneObject*>(glm::vec2 world_point)>;
+  static void set_world_hits(WorldHits hits);
+  // Adds or removes a pointer receiver; `receiver` must also be a PointerReceiver (otherwise it is
+  // refused with a warning). Receivers are asked in the order they were added; a disabled one or
+  // one whose object is gone is passed over. Kept across reset().
+  static void add_receiver(Behaviour& receiver);
+  static void remove_receiver(Behaviour& receiver);
 
   // Engine side: once a frame, after input events were applied (the back key first, see Modal.h).
   static void process();
