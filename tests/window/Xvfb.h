@@ -90,15 +90,20 @@ class Xvfb {
   }
   ~Xvfb() { stop(); }
   void stop() {
-    if (wm_ > 0) {
-      ::kill(wm_, SIGTERM);
-      ::waitpid(wm_, nullptr, 0);
-      wm_ = -1;
+    end(wm_);
+    end(pid_);
+  }
+  // Asks a helper process to end, and kills it when it has not ended within 2 s: a server stuck on
+  // a busy machine must not hold the test until CTest's timeout.
+  static void end(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) ::usleep(10000);
+    if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
     }
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    pid = -1;
   }
 
   pid_t pid_ = -1, wm_ = -1;
