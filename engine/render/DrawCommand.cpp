@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace engine::render_detail {
@@ -138,6 +139,21 @@ bool quad_outside(const std::array<glm::vec2, 4>& corners, int width, int height
     below = below && c.y >= static_cast<float>(height) + 1.0f;
   }
   return left || right || above || below;
+}
+
+float frame_gap(const std::array<glm::vec2, 4>& corners, int width, int height) {
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const glm::vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+    return std::numeric_limits<float>::infinity();
+  const float dx = std::max({0.0f, -x1, x0 - static_cast<float>(width)});
+  const float dy = std::max({0.0f, -y1, y0 - static_cast<float>(height)});
+  return std::hypot(dx, dy);
 }
 
 }  // namespace engine::render_detail

@@ -92,5 +92,8 @@ PixelRect quad_bounds(const std::array<glm::vec2, 4>& corners, int width, int he
 // True when that quad lies wholly outside the frame, a pixel clear of it or more: it draws
 // nothing, so its picture need not be made (a panel waiting off screen to slide in).
 bool quad_outside(const std::array<glm::vec2, 4>& corners, int width, int height);
+// How far that quad's bounding box lies from the frame, in pixels (0 when they meet); infinite
+// for non-finite corners.
+float frame_gap(const std::array<glm::vec2, 4>& corners, int width, int height);
 
 }  // namespace engine::render_detail

@@ -332,6 +332,7 @@ void Renderer::Impl::flush() {
     }
     for (std::size_t j = 0; j < shown_count; ++j)
       if (!old_kept[j]) dirty.add(shown[j].bounds);
+    render_detail::prefetch_approaching(*this);
     // SDL drawing has no cheap clip: any change redraws the whole frame.
     if (!dirty.empty() && (!own_raster || dirty.area() * 10 > whole.area() * 6)) redraw_all = true;
   }

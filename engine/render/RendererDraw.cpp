@@ -283,6 +283,53 @@ bool prepare_text(Renderer::Impl& m, DrawCommand& c) {
 
 }  // namespace
 
+// A sprite wholly off the frame makes no picture (a panel waiting below the screen stays unmade),
+// but one moving onto the frame would then make its picture on the main thread in the frame that
+// first shows it: a long frame at the start of a slide. So a sprite off the frame whose gap to the
+// frame shrank since the flush before, fast enough to close it within `approach_flushes` more at
+// that pace, has its picture queued on the prefetch worker; the frame that shows it takes it from
+// there (finished, or finished in that frame as any prefetched picture). One that stands still,
+// moves away or along the frame is left unmade.
+namespace {
+
+constexpr float approach_flushes = 60;  // about a second of frames
+
+QuadSpec spec_of(const DrawCommand& c) {
+  return {c.local_to_screen, c.size, c.pivot, c.asset->native_size, c.fill_amount, c.preserve_aspect};
+}
+
+void prefetch_if_approaching(Renderer::Impl& m, const DrawCommand& now, const DrawCommand& before) {
+  if (now.kind != DrawCommand::Kind::sprite || before.kind != DrawCommand::Kind::sprite || !now.asset ||
+      now.asset != before.asset)
+    return;
+  Quad q, was;
+  if (!make_quad(spec_of(now), q) || !quad_outside(q.corners, logical_width, logical_height)) return;
+  if (!make_quad(spec_of(before), was)) return;
+  const float gap = frame_gap(q.corners, logical_width, logical_height);
+  const float closer = frame_gap(was.corners, logical_width, logical_height) - gap;
+  if (!(closer > 0) || !(gap <= closer * approach_flushes)) return;
+  CacheAccess::of(m.textures).queue_ahead(now.asset, q.pixel_extent);
+}
+
+}  // namespace
+
+void prefetch_approaching(Renderer::Impl& m) {
+  // An unmatched command is paired with the unmatched one at the same distance after the last
+  // match before it: a frame that moves things keeps the order and number of its draws.
+  std::size_t at_now = 0, at_before = 0;  // just past the last match, in each list
+  for (std::size_t i = 0; i < m.recorded_count; ++i) {
+    if (m.match[i] >= 0) {
+      at_now = i + 1;
+      at_before = static_cast<std::size_t>(m.match[i]) + 1;
+      continue;
+    }
+    const DrawCommand& c = m.recorded[i];
+    if (c.kind != DrawCommand::Kind::sprite || c.drawable) continue;
+    const std::size_t j = at_before + (i - at_now);
+    if (j < m.shown_count && !m.old_kept[j]) prefetch_if_approaching(m, c, m.shown[j]);
+  }
+}
+
 void prepare(Renderer::Impl& m, DrawCommand& c) {
   if (c.prepared) return;
   c.prepared = true;

@@ -83,6 +83,9 @@ namespace render_detail {
 void prepare(Renderer::Impl& m, DrawCommand& c);
 // Draws a prepared command; `clip` (own rasteriser only) limits it to a region.
 void draw_prepared(Renderer::Impl& m, const DrawCommand& c, const SoftTarget* clip);
+// After a flush matched `recorded` against `shown` (`match`, `old_kept`): queues on the prefetch
+// worker the pictures of sprites off the frame that are heading onto it (see RendererDraw.cpp).
+void prefetch_approaching(Renderer::Impl& m);
 }  // namespace render_detail
 
 }  // namespace engine

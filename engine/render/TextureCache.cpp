@@ -190,6 +190,18 @@ std::size_t TextureCache::Impl::prefetch(const std::shared_ptr<const SpriteAsset
   return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
 }
 
+void TextureCache::Impl::queue_ahead(const std::shared_ptr<const SpriteAsset>& asset, glm::vec2 pixel_extent) {
+  if (!asset || asset->kind != SpriteKind::svg) return;
+  Slot* slot = slot_of(*asset);
+  if (!slot || slot->failed || (!target.renderer && !target.own_raster)) return;
+  const RasterSize size = raster_size(*asset, pixel_extent);
+  for (const Level& l : slot->levels)
+    if (l.level == size.level) return;
+  // Stamp 0 is no scene change's: the next one drops it. A job queued already keeps its stamp.
+  if (ahead.has(asset.get(), size.level)) return;
+  ahead.add(asset, size.level, size.width, size.height, 0);
+}
+
 void TextureCache::Impl::release_unkept() {
   ahead.cancel_except(keep_stamp);
   for (Slot& s : slots) {

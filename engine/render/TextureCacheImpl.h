@@ -109,6 +109,10 @@ struct TextureCache::Impl {
   // returns the bytes it will take (0 when nothing was queued). Either way the picture at that
   // size is kept by the next release_unkept().
   std::size_t prefetch(const std::shared_ptr<const render_detail::SpriteAsset>& asset, glm::vec2 pixel_extent);
+  // The same for a picture a frame is about to show (a sprite moving onto the frame), unless it is
+  // made or queued already. It does not keep the picture: a scene change drops it, and a level
+  // made already is left as it is.
+  void queue_ahead(const std::shared_ptr<const render_detail::SpriteAsset>& asset, glm::vec2 pixel_extent);
 
   // The texture to draw `asset` with when its whole picture covers `pixel_extent` screen pixels;
   // rasterises or uploads on first use. Empty when the sprite cannot be drawn.

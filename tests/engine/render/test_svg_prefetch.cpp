@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SvgPrefetch.h"
 #include "engine/render/SvgRaster.h"
+#include "engine/render/TextureCacheImpl.h"
 
 namespace engine::render_detail {
 namespace {
@@ -128,19 +129,20 @@ TEST_F(PrefetchTest, WhatNoFrameDrewIsDroppedAndBrokenOrBitmapSpritesAreNotQueue
   log::set_console(true);
 }
 
-// A picture waiting off the frame (a panel below the screen, ready to slide in) is neither
-// prefetched nor made until a frame shows part of it; then it is made once, at its drawn size.
+// A picture waiting off the frame (a panel below the screen, ready to slide in) is not prefetched
+// by a scene change; when it jumps onto the frame with no approach, the first frame that shows part
+// of it makes it once, at its drawn size, with the pixels of a picture made ahead.
 TEST_F(PrefetchTest, APictureOffTheFrameIsMadeOnTheFirstFrameThatShowsIt) {
   const Sprite shapes = renderer.textures().load("shapes.svg");
   const auto draw_at = [&](float y) {
     return frame([&] { renderer.draw_sprite(shapes, place({960, y}), {1000, 750}, {0.5f, 0.5f}); });
   };
   renderer.keep_only([&] { EXPECT_EQ(renderer.prefetch(shapes, place({960, 2012}), {1000, 750}, {0.5f, 0.5f}), 0u); });
-  for (const float y : {2012.0f, 1080.0f + 376.0f, -376.0f}) {
-    draw_at(y);
-    EXPECT_EQ(renderer.stats().sprite_rasterisations, 0) << "off the frame at y " << y;
-  }
-  const Image sliding_in = draw_at(1400);  // part of it shows
+  draw_at(2012);
+  draw_at(2012);
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, 0);
+  EXPECT_EQ(render_detail::CacheAccess::of(renderer.textures()).ahead.queued(), 0u);
+  const Image jumped_in = draw_at(1400);  // part of it shows
   EXPECT_EQ(renderer.stats().sprite_rasterisations, 1);
   EXPECT_EQ(renderer.stats().sprite_textures, 1);
   draw_at(540);
@@ -154,8 +156,102 @@ TEST_F(PrefetchTest, APictureOffTheFrameIsMadeOnTheFirstFrameThatShowsIt) {
   EXPECT_EQ(renderer.stats().sprite_rasterisations, 2);
   for (int y = 0; y < made_ahead.height(); y += 3)
     for (int x = 0; x < made_ahead.width(); x += 3)
-      ASSERT_EQ(made_ahead.get_pixel(x, y), sliding_in.get_pixel(x, y)) << x << "," << y;
+      ASSERT_EQ(made_ahead.get_pixel(x, y), jumped_in.get_pixel(x, y)) << x << "," << y;
 }
+
+// Sprites off the frame as a panel slides: on each rasteriser, with another picture moving on the
+// frame so every flush compares against the one before.
+class OffFrameTest : public EachRasteriser {
+ protected:
+  std::size_t queued() { return render_detail::CacheAccess::of(renderer.textures()).ahead.queued(); }
+  // The shapes picture centred at `at`, `size` large, behind a dot that moves every frame.
+  Image draw(const Sprite& s, glm::vec2 at, glm::vec2 size = {1000, 750}, Color colour = Color::white()) {
+    ++frames_;
+    return frame([&] {
+      renderer.draw_sprite(dot_, place({100.0f + static_cast<float>(frames_ % 50), 100}), {40, 40}, {0.5f, 0.5f});
+      renderer.draw_sprite(s, place(at), size, {0.5f, 0.5f}, colour);
+    });
+  }
+  // A frame without the picture: the next one has nothing to compare it with.
+  void without() {
+    ++frames_;
+    frame([&] { renderer.draw_sprite(dot_, place({100.0f + static_cast<float>(frames_ % 50), 100}), {40, 40}, {0.5f, 0.5f}); });
+  }
+  void SetUp() override {
+    EachRasteriser::SetUp();
+    dot_ = renderer.textures().load("dot.svg");
+  }
+  Sprite dot_;
+  int frames_ = 0;
+};
+
+// Sliding up from below the frame, the picture is queued on the prefetch worker while it is still
+// off the frame, once, and handed to the frame that first shows part of it: the pixels of that
+// frame are those of the same frame with the picture made in it.
+TEST_P(OffFrameTest, ASpriteSlidingOntoTheFrameIsMadeAheadOfTheFrameThatShowsIt) {
+  const Sprite shapes = renderer.textures().load("shapes.svg");
+  draw(shapes, {960, -1012});
+  draw(shapes, {960, -1012});
+  const int made_before = renderer.stats().sprite_rasterisations;  // the dot
+  ASSERT_EQ(queued(), 0u);
+  float y = -1012;
+  for (; y + 375 + 40 < -1; y += 40) {  // the top edge stays a pixel clear of the frame's bottom
+    draw(shapes, {960, y + 40});
+    EXPECT_EQ(queued(), 1u) << "queued once, from the first step on, at y " << y + 40;
+    EXPECT_EQ(renderer.stats().sprite_rasterisations, made_before) << "nothing made in a frame yet";
+  }
+  const Image slid_in = draw(shapes, {960, y + 40});  // its top edge now shows
+  const int slid_frame = frames_;
+  EXPECT_EQ(queued(), 0u) << "handed over";
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, made_before + 1);
+  draw(shapes, {960, y + 80});
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, made_before + 1) << "the same size step: made once";
+
+  renderer.keep_only([] {});
+  ASSERT_EQ(renderer.stats().sprite_textures, 0);
+  frames_ = slid_frame - 1;  // the dot where it was in the sliding frame
+  const Image made_in_frame = draw(shapes, {960, y + 40});
+  EXPECT_EQ(renderer.stats().sprite_rasterisations, made_before + 3) << "the dot and the picture, made again";
+  ASSERT_EQ(slid_in.width(), made_in_frame.width());
+  for (int py = 0; py < slid_in.height(); ++py)
+    for (int px = 0; px < slid_in.width(); ++px)
+      ASSERT_EQ(slid_in.get_pixel(px, py), made_in_frame.get_pixel(px, py)) << px << "," << py;
+}
+
+// A picture off the frame that does not head onto it is never made, nor queued: standing still (a
+// pixel clear of each edge), moving away or along the frame, fading, or creeping from afar at a
+// pace that would take far longer than a second of frames to arrive.
+TEST_P(OffFrameTest, APictureOffTheFrameThatDoesNotHeadOntoItIsNeverMade) {
+  struct Case {
+    const char* what;
+    std::vector<glm::vec2> centres;
+    std::vector<float> alphas;  // empty: opaque
+  };
+  const std::vector<Case> cases{
+      {"still below", {{960, 2012}, {960, 2012}, {960, 2012}, {960, 2012}}, {}},
+      {"still a pixel above", {{960, 1080 + 376}, {960, 1080 + 376}, {960, 1080 + 376}}, {}},
+      {"still a pixel below", {{960, -376}, {960, -376}, {960, -376}}, {}},
+      {"still a pixel left", {{-501, 540}, {-501, 540}, {-501, 540}}, {}},
+      {"moving away", {{960, 1500}, {960, 1600}, {960, 1700}, {960, 1800}}, {}},
+      {"moving along", {{200, 1600}, {600, 1600}, {1000, 1600}, {1400, 1600}}, {}},
+      {"creeping from afar", {{960, 2012}, {960, 2011}, {960, 2010}, {960, 2009}}, {}},
+      {"fading in, still", {{960, 2012}, {960, 2012}, {960, 2012}}, {0.2f, 0.6f, 1.0f}},
+  };
+  const Sprite shapes = renderer.textures().load("shapes.svg");
+  draw(shapes, {960, 540});
+  renderer.keep_only([&] { renderer.prefetch(dot_, place({100, 100}), {40, 40}, {0.5f, 0.5f}); });
+  const int made = renderer.stats().sprite_rasterisations;
+  for (const Case& c : cases) {
+    without();
+    for (std::size_t i = 0; i < c.centres.size(); ++i)
+      draw(shapes, c.centres[i], {1000, 750}, Color::white().with_alpha(c.alphas.empty() ? 1.0f : c.alphas[i]));
+    EXPECT_EQ(queued(), 0u) << c.what;
+    EXPECT_EQ(renderer.stats().sprite_rasterisations, made) << c.what;
+    EXPECT_EQ(renderer.stats().sprite_textures, 1) << c.what << ": only the dot";
+  }
+}
+
+PLAYROOMS_EACH_RASTERISER(OffFrameTest);
 
 // A scene change keeps only the pictures the new scene asks for: the old scene's go before the
 // new one's first frame, a picture both draw stays made, and a queued one survives the release.
