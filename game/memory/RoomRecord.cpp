@@ -1,5 +1,6 @@
 #include "game/memory/RoomRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,7 +118,9 @@ PropRecord read_prop(const json& o) {
 }  // namespace
 
 bool same_room(const RoomRecord& a, const RoomRecord& b, const Tolerance& t) {
-  if (a.objects.size() != b.objects.size() || a.props != b.props || a.scroll.has_value() != b.scroll.has_value()) return false;
+  if (a.objects.size() != b.objects.size() || a.gone != b.gone || a.props != b.props ||
+      a.scroll.has_value() != b.scroll.has_value())
+    return false;
   if (a.scroll && !close(*a.scroll, *b.scroll, t.scroll)) return false;
   for (std::size_t i = 0; i < a.objects.size(); ++i)
     if (!same_object(a.objects[i], b.objects[i], t)) return false;
@@ -128,14 +131,32 @@ std::string first_difference(const RoomRecord& a, const RoomRecord& b) {
   if (a.scroll.has_value() != b.scroll.has_value() || (a.scroll && !close(*a.scroll, *b.scroll, 1e-4f)))
     return "the scroll (" + (a.scroll ? std::to_string(*a.scroll) : std::string("none")) + " against " +
            (b.scroll ? std::to_string(*b.scroll) : std::string("none")) + ")";
-  if (a.objects.size() != b.objects.size())
-    return std::to_string(a.objects.size()) + " objects against " + std::to_string(b.objects.size());
+  if (a.objects.size() != b.objects.size()) {
+    // Name the first object that only one of them holds.
+    std::string only;
+    const auto lacks = [](const RoomRecord& r, const std::string& id) {
+      return std::none_of(r.objects.begin(), r.objects.end(), [&](const ObjectRecord& o) { return o.id == id; });
+    };
+    for (const ObjectRecord& o : a.objects)
+      if (only.empty() && lacks(b, o.id)) only = ", '" + o.id + "' only in the first";
+    for (const ObjectRecord& o : b.objects)
+      if (only.empty() && lacks(a, o.id)) only = ", '" + o.id + "' only in the second";
+    return std::to_string(a.objects.size()) + " objects against " + std::to_string(b.objects.size()) + only;
+  }
   for (std::size_t i = 0; i < a.objects.size(); ++i)
     if (!same_object(a.objects[i], b.objects[i], Tolerance{})) {
-      json x = json::parse(to_json({std::nullopt, {a.objects[i]}, {}}))["objects"][0];
-      json y = json::parse(to_json({std::nullopt, {b.objects[i]}, {}}))["objects"][0];
+      json x = json::parse(to_json({std::nullopt, {a.objects[i]}, {}, {}}))["objects"][0];
+      json y = json::parse(to_json({std::nullopt, {b.objects[i]}, {}, {}}))["objects"][0];
       return "'" + a.objects[i].id + "': " + x.dump() + " against " + y.dump();
     }
+  if (a.gone != b.gone) {
+    const auto list = [](const std::vector<std::string>& ids) {
+      std::string out;
+      for (const std::string& id : ids) out += (out.empty() ? "'" : ", '") + id + "'";
+      return out.empty() ? std::string("none") : out;
+    };
+    return "what is gone (" + list(a.gone) + " against " + list(b.gone) + ")";
+  }
   for (std::size_t i = 0; i < std::min(a.props.size(), b.props.size()); ++i)
     if (!(a.props[i] == b.props[i])) return "the prop '" + a.props[i].id + "'";
   return a.props.size() == b.props.size() ? std::string() : "the props";
@@ -159,6 +180,7 @@ std::string to_json(const RoomRecord& record) {
     props.push_back({{"id", p.id}, {"type", p.type}, {"state", std::move(state)}});
   }
   json doc{{"objects", std::move(objects)}, {"props", std::move(props)}};
+  if (!record.gone.empty()) doc["gone"] = record.gone;
   if (record.scroll) doc["scroll"] = *record.scroll;
   return doc.dump();
 }
@@ -183,6 +205,11 @@ std::optional<RoomRecord> parse_room_record(std::string_view text_in, std::strin
       r.scroll = x;
     }
     for (const json& o : objects) r.objects.push_back(read_object(o));
+    if (auto it = doc->find("gone"); it != doc->end()) {
+      if (!it->is_array()) throw Refused{"\"gone\" is not a list"};
+      if (it->size() > max_objects) throw Refused{"too many entries"};
+      for (const json& id : *it) r.gone.push_back(text(id, "a gone object"));
+    }
     for (const json& p : props) r.props.push_back(read_prop(p));
     return r;
   } catch (const Refused& refused) {

@@ -2,8 +2,9 @@
 // A room as the child left it, as data: how far it is scrolled; for each character and movable prop where it stands
 // (parent, place, turn, size, order among its siblings), how its body rests, which of its
 // children show (a character's pose, a food's bites), its picture, and whether it is still in
-// the character panel; plus the remembered values of props (Remembered.h). Objects are named by
-// their path in the scene as it loads ("Canvas/Room/cup", "#2" for the third sibling of a name).
+// the character panel; which of them the child has done away with (the bin swallowed them); plus
+// the remembered values of props (Remembered.h). Objects are named by their path in the scene as
+// it loads ("Canvas/Room/cup", "#2" for the third sibling of a name).
 //
 // Stored as one JSON document per room, with a version; `parse_room_record` refuses anything
 // that is not a whole, well-formed document of a version it knows, so a room is restored from a
@@ -52,6 +53,9 @@ struct PropRecord {
 struct RoomRecord {
   std::optional<float> scroll;  // the room's horizontal scroll (0 left end, 1 right end)
   std::vector<ObjectRecord> objects;
+  // Paths of kept objects that are no more (swallowed by the bin): they stay gone. Written only
+  // when there are any, and read as none when missing, so records without it keep their meaning.
+  std::vector<std::string> gone;
   std::vector<PropRecord> props;
   friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };

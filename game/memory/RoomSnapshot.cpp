@@ -53,6 +53,7 @@ void RoomSnapshot::index_scene(engine::ui::ScrollRect* scroll) {
   by_path_.clear();
   path_by_id_.clear();
   leaving_markers_.clear();
+  leaving_objects_.clear();
   objects_.clear();
   props_.clear();
   const auto visit = [&](auto&& self, engine::SceneObject& o, const std::string& path) -> void {
@@ -85,6 +86,13 @@ const std::string* RoomSnapshot::path_of(const engine::SceneObject* o) const {
   return it == path_by_id_.end() ? nullptr : &it->second;
 }
 
+bool RoomSnapshot::leaving(const engine::SceneObject& o) const {
+  if (leaving_objects_.empty()) return false;
+  for (const engine::SceneObject* p = &o; p; p = p->parent())
+    if (leaving_objects_.contains(p->id())) return true;
+  return false;
+}
+
 bool RoomSnapshot::anything_moving() const {
   for (const Kept& k : objects_) {
     const engine::SceneObject* o = k.object.get();
@@ -102,7 +110,10 @@ RoomRecord RoomSnapshot::capture() const {
   r.objects.reserve(objects_.size());
   for (const Kept& k : objects_) {
     const engine::SceneObject* o = k.object.get();
-    if (!o) continue;  // gone (swallowed, destroyed): the room shows it as first seen next time
+    if (!o || leaving(*o)) {  // swallowed by the bin: it stays gone
+      r.gone.push_back(k.path);
+      continue;
+    }
     const std::string* parent = path_of(o->parent());
     if (!parent) continue;  // under something made at run time: nothing to put it back under
     const engine::Transform& t = o->transform();
@@ -130,7 +141,7 @@ RoomRecord RoomSnapshot::capture() const {
   for (const KeptProp& p : props_) {
     const engine::Component* c = p.component.get();
     const auto* remembered = dynamic_cast<const Remembered*>(c);
-    if (!remembered) continue;
+    if (!remembered || leaving(c->object())) continue;
     PropRecord e{p.path, c->type_name(), {}};
     remembered->save_state(e.state);
     r.props.push_back(std::move(e));
@@ -156,6 +167,16 @@ RoomSnapshot::Applied RoomSnapshot::apply(const RoomRecord& record) {
       continue;
     }
     moves.push_back({o, parent, &e});
+  }
+  std::vector<engine::SceneObject*> gone;
+  for (const std::string& id : record.gone) {
+    auto it = by_path_.find(id);
+    const bool kept = it != by_path_.end() && std::any_of(objects_.begin(), objects_.end(), [&](const Kept& k) { return k.path == id; });
+    if (!kept) {
+      ++done.skipped;
+      continue;
+    }
+    if (engine::SceneObject* o = it->second.get()) gone.push_back(o);  // else already gone
   }
   struct PropMove {
     Remembered* prop;
@@ -215,6 +236,15 @@ RoomSnapshot::Applied RoomSnapshot::apply(const RoomRecord& record) {
   for (const PropMove& p : prop_moves) {
     p.prop->restore_state(p.entry->state);
     ++done.props;
+  }
+  // Last, once what the record moved out from under them stands elsewhere: hidden now, so that
+  // nothing draws or touches them, and destroyed with the frame, as the bin does.
+  for (engine::SceneObject* o : gone) leaving_objects_.insert(o->id());
+  for (engine::SceneObject* o : gone) {
+    ++done.gone;
+    if (o->parent() && leaving(*o->parent())) continue;  // goes with the one it lies in
+    if (o->active_self()) o->set_active(false);
+    engine::destroy(o);
   }
   return done;
 }

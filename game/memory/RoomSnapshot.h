@@ -30,10 +30,12 @@ class RoomSnapshot {
   struct Applied {
     int objects = 0;
     int props = 0;
+    int gone = 0;     // kept objects done away with again, as the child had done
     int skipped = 0;  // entries naming an object, parent or prop the room does not have
   };
   // Puts back every entry whose object (and parent) the room still has; the rest stay as the
-  // scene placed them. Everything is looked up before anything changes.
+  // scene placed them. What the record says is gone is hidden at once and destroyed at the end
+  // of the frame (and read as gone meanwhile). Everything is looked up before anything changes.
   Applied apply(const RoomRecord& record);
 
   std::size_t kept_objects() const { return objects_.size(); }
@@ -53,6 +55,8 @@ class RoomSnapshot {
     std::string path;
   };
   const std::string* path_of(const engine::SceneObject* o) const;
+  // Whether `o` or one of its parents is destroyed at the end of this frame by `apply`.
+  bool leaving(const engine::SceneObject& o) const;
 
   std::unordered_map<std::string, engine::Ref<engine::SceneObject>> by_path_;
   std::unordered_map<std::uint64_t, std::string> path_by_id_;
@@ -60,6 +64,7 @@ class RoomSnapshot {
   std::vector<KeptProp> props_;
   engine::Ref<engine::ui::ScrollRect> scroll_;
   std::unordered_set<std::uint64_t> leaving_markers_;  // panel markers destroyed at the end of this frame
+  std::unordered_set<std::uint64_t> leaving_objects_;  // kept objects `apply` destroyed, gone at the end of this frame
 };
 
 }  // namespace game::memory

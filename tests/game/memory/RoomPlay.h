@@ -4,6 +4,7 @@
 // every character and movable prop to compare, and a restart of the game on the same data folder.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ Room describe();
 // One line per difference (empty when the same within `tolerance` world units).
 // `scrolled_alike` off compares places in the room's own frame, whatever its scroll.
 std::vector<std::string> differences(const Room& a, const Room& b, float tolerance = 0.02f, bool scrolled_alike = true);
+
+// Swipes the room until `o` is well inside the frame; its screen point then, nullopt when it stays out.
+std::optional<glm::vec2> bring_into_view(testing_support::GameHarness& h, engine::SceneObject& o);
 
 // What the child did: seats `characters` characters from the panel on the seats in view and
 // drags `props` props to new places on the floor. Returns how many of each it managed.

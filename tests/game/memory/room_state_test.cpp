@@ -171,6 +171,43 @@ TEST_F(RoomState, ARestoredRoomIsStillAndEarnsNothingAgain) {
   EXPECT_EQ(h.log().count(Level::error), 0);
 }
 
+// What the bin swallowed stays gone: the room restored from that state has it no more, reads
+// back as stored, and is not stored again. A state without the list (an older build's) leaves it
+// where the scene puts it.
+TEST_F(RoomState, APropTheBinSwallowedStaysGone) {
+  enter_room(h, "Saloon");
+  engine::SceneObject* bin = h.find("Bin");
+  ASSERT_TRUE(bin && h.find("VacumeCleaner"));
+  ASSERT_TRUE(bring_into_view(h, *bin));
+  const std::optional<glm::vec2> vacuum = engine::ui::screen_point_of(*h.find("VacumeCleaner"));
+  ASSERT_TRUE(vacuum);
+  h.drag(*vacuum, *engine::ui::screen_point_of(*bin), 0.6);
+  h.advance(2.0);
+  ASSERT_FALSE(h.find("VacumeCleaner")) << "the bin swallowed the vacuum cleaner";
+  seat_and_move(h, 1, 1);
+  const Room left = describe();
+  const std::string stored = Settings::get_record(saloon)->data;
+  ASSERT_NE(stored.find("VacumeCleaner"), std::string::npos);
+
+  restart_in(h, "Saloon");
+  const auto& stats = game::memory::room_memory_stats();
+  EXPECT_TRUE(stats.restored_exactly);
+  EXPECT_EQ(stats.skipped, 0);
+  EXPECT_FALSE(h.find("VacumeCleaner"));
+  for (const std::string& d : differences(left, describe())) ADD_FAILURE() << d;
+  // Stored again as things settle, it is still gone.
+  h.advance(1.0);
+  EXPECT_EQ(nlohmann::json::parse(Settings::get_record(saloon)->data).value("gone", nlohmann::json::array()),
+            nlohmann::json::array({"Canvas/RoomScroll/Room/VacumeCleaner"}));
+  EXPECT_EQ(lines(Level::error), 0);
+
+  nlohmann::json doc = nlohmann::json::parse(stored);
+  doc.erase("gone");
+  Settings::set_record(saloon, Settings::get_record(saloon)->version, doc.dump());
+  restart_in(h, "Saloon");
+  EXPECT_TRUE(h.find("VacumeCleaner")) << "a state that does not say it is gone";
+}
+
 // With memory off nothing is put back or stored; what was stored waits for it to come on again.
 TEST_F(RoomState, MemoryOffForgetsNothing) {
   enter_room(h, "Saloon");
