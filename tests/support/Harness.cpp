@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/EventSystem.h"
@@ -49,6 +50,9 @@ Harness::Harness(const HarnessOptions& options) {
   engine::SceneManager::reset();
   engine::Time::reset();
   engine::Time::set_time_scale(1);
+  // A fixed seed: the random draws (where hidden stars appear, which route a flying star takes)
+  // are the same every run, as in a seeded headless game; a test may seed its own.
+  engine::Random::seed(1);
   engine::Input::reset();
   engine::ui::EventSystem::reset();
   std::filesystem::path content = options.content.empty() ? content_dir() : options.content;

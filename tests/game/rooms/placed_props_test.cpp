@@ -219,6 +219,49 @@ TEST_F(PlacedProps, TheSaloonStylingHeadTheDustBrushAndTheWallShelf) {
   expect_no_errors();
 }
 
+// A character is a trigger while carried: passing over the wall shelf or let go overlapping its top,
+// it sits on the top and never hangs without gravity in the air.
+TEST_F(PlacedProps, ACharacterLetGoOverTheWallShelfSitsOnItAndOneCarriedPastItFalls) {
+  enter("Saloon");
+  reveal("WallShelf");
+  h.tap("CharacterToggle");
+  h.advance(1.6);
+  h.tap("KidButton");
+  h.advance(0.8);
+  SceneObject& kid = get("char1");
+  const glm::vec2 at = screen_of(kid);
+  h.drag(at, glm::vec2(at.x, 800.f), 0.5);
+  h.frames(3);
+  h.tap("CharacterToggle");
+  h.advance(2.0);
+  const engine::Bounds2D shelf = get("WallShelf").get<engine::BoxCollider2D>().bounds();
+  const auto* camera = engine::ui::Camera::main();
+  // Where a press on the kid must be let go for its foot to be `foot_y` with its middle at `middle_x`.
+  auto release_point = [&](float middle_x, float foot_y) {
+    const engine::Bounds2D b = kid.get<engine::BoxCollider2D>().bounds();
+    const glm::vec3 p = kid.transform().position();
+    const glm::vec3 to = p + glm::vec3(middle_x - (b.min.x + b.max.x) / 2.f, foot_y - b.min.y, 0.f);
+    return screen_of(kid) + glm::vec2(camera->world_to_screen(to)) - glm::vec2(camera->world_to_screen(p));
+  };
+  const float middle = (shelf.min.x + shelf.max.x) / 2.f;
+  const float inside_top = shelf.max.y - (shelf.max.y - shelf.min.y) / 4.f;
+  h.drag(screen_of(kid), release_point(middle, inside_top), 0.6);
+  h.advance(3.0);
+  EXPECT_NEAR(kid.get<engine::BoxCollider2D>().bounds().min.y, shelf.max.y, 0.02f) << "not sitting on the shelf's top";
+  EXPECT_LT(glm::length(kid.get<engine::Rigidbody2D>().velocity()), 0.05f);
+  // Carried across the shelf's top and let go in the air beyond it: it keeps its weight and falls.
+  const glm::vec2 over = release_point(middle, inside_top);
+  glm::vec2 beyond = release_point(shelf.max.x + 1.2f, shelf.max.y + 0.5f);
+  if (beyond.x > 1900.f) beyond = release_point(shelf.min.x - 1.2f, shelf.max.y + 0.5f);
+  h.press(screen_of(kid));
+  for (int i = 1; i <= 20; ++i) h.move(over + (beyond - over) * (static_cast<float>(i) / 20.f));
+  h.release(beyond);
+  h.advance(4.0);
+  EXPECT_EQ(kid.get<engine::Rigidbody2D>().gravity_scale(), 1.f);
+  EXPECT_LT(kid.get<engine::BoxCollider2D>().bounds().min.y, shelf.min.y) << "it stayed up beside the shelf";
+  expect_no_errors();
+}
+
 TEST_F(PlacedProps, TheEatingSceneStamperPostmarksThePostcardOnlyWhileItStandsOnIt) {
   enter("Eating");
   SceneObject& card = get("rct1");
