@@ -115,15 +115,26 @@ void match_commands(const std::vector<DrawCommand>& before, std::size_t nb, cons
   }
 }
 
-PixelRect quad_bounds(const std::array<glm::vec2, 4>& corners, int width, int height) {
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+namespace {
+
+// The corners' extent; false when a corner is not finite.
+bool quad_extent(const std::array<glm::vec2, 4>& corners, float& x0, float& y0, float& x1, float& y1) {
+  x0 = x1 = corners[0].x;
+  y0 = y1 = corners[0].y;
   for (const glm::vec2& c : corners) {
     x0 = std::min(x0, c.x);
     x1 = std::max(x1, c.x);
     y0 = std::min(y0, c.y);
     y1 = std::max(y1, c.y);
   }
-  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return {};
+  return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
+}  // namespace
+
+PixelRect quad_bounds(const std::array<glm::vec2, 4>& corners, int width, int height) {
+  float x0, y0, x1, y1;
+  if (!quad_extent(corners, x0, y0, x1, y1)) return {};
   const auto clampi = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
   // A pixel is drawn when its centre lies inside, so floor/ceil of the extent holds every one.
   return {clampi(std::floor(x0), width), clampi(std::floor(y0), height), clampi(std::ceil(x1), width),
@@ -142,15 +153,8 @@ bool quad_outside(const std::array<glm::vec2, 4>& corners, int width, int height
 }
 
 float frame_gap(const std::array<glm::vec2, 4>& corners, int width, int height) {
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const glm::vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
-  }
-  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
-    return std::numeric_limits<float>::infinity();
+  float x0, y0, x1, y1;
+  if (!quad_extent(corners, x0, y0, x1, y1)) return std::numeric_limits<float>::infinity();
   const float dx = std::max({0.0f, -x1, x0 - static_cast<float>(width)});
   const float dy = std::max({0.0f, -y1, y0 - static_cast<float>(height)});
   return std::hypot(dx, dy);
