@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
+#include "game/panel/characterbg_script.h"
+#include "game/panel/hearts.h"
 #include "game/props/TapeRecorder.h"
 #include "game/props/TeaMachine.h"
 #include "game/rooms/Kitchen.h"
@@ -168,6 +170,58 @@ TEST_F(KitchenRoom, NothingReportsProgressWhileNobodyPlays) {
   h.advance(5.0);
   for (const char* key : {"AC_task", "phone", "tea", "clock", "clean", "panda_frame", "music_title", "Play_Music"})
     EXPECT_FALSE(engine::Settings::has_key(key)) << key;
+}
+
+// A character carried out of the panel and let go anywhere over the chair's seat sits on it.
+TEST_F(KitchenRoom, ACharacterLetGoOverTheChairSeatSits) {
+  struct Case {
+    const char* where;
+    // Where the finger holding the character by its middle lets go, in the chair's own units from
+    // its centre: with the finger at y 70 the character's hips are over the cushion.
+    glm::vec2 local;
+  };
+  const Case cases[] = {
+      {"centre", {0.f, 70.f}}, {"a little high", {0.f, 110.f}}, {"a little low", {0.f, 30.f}},
+      {"near the left side", {-70.f, 70.f}}, {"near the right side", {70.f, 70.f}},
+  };
+  // One character out of the panel onto the floor beside the chair, then carried onto each point.
+  show("KitchenChair");
+  h.tap("CharacterToggle");
+  h.advance(1.6);
+  h.tap("KidButton");
+  h.advance(0.8);
+  game::hearts* panel = game::hearts::Instance();
+  ASSERT_NE(panel, nullptr);
+  SceneObject* kid = nullptr;
+  for (SceneObject* o : SceneObject::find_objects_with_tag("character")) {
+    const auto p = engine::ui::screen_point_of(*o);
+    if (panel->in_a_list(*o) && o->get_component<game::characterbg_script>() && p && p->x > 60.f && p->x < 1860.f && p->y > 60.f && p->y < 1020.f) {
+      kid = o;
+      break;
+    }
+  }
+  ASSERT_NE(kid, nullptr) << "no character in the open list";
+  const glm::vec2 from = *engine::ui::screen_point_of(*kid);
+  h.drag(from, glm::vec2(from.x, 900.f), 0.5);
+  h.frames(3);
+  h.tap("CharacterToggle");
+  h.advance(2.0);
+  EXPECT_EQ(kid->get_component<game::characterbg_script>(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    show("KitchenChair");
+    const auto to_screen = engine::ui::local_to_screen(*h.find("KitchenChair"));
+    ASSERT_TRUE(to_screen.has_value());
+    const glm::vec3 s = *to_screen * glm::vec3(c.local, 1.f);
+    const glm::vec2 to(s.x, s.y);
+    // Off the chair first, standing on the floor, so that each landing starts afresh.
+    h.drag(*engine::ui::screen_point_of(*kid), glm::vec2(to.x + 500.f, 500.f), 0.5);
+    h.advance(2.0);
+    ASSERT_FALSE(kid->transform().child(1)->active_self());
+    h.drag(*engine::ui::screen_point_of(*kid), to, 0.6);
+    h.advance(2.0);
+    EXPECT_TRUE(kid->transform().child(1)->active_self()) << "'" << kid->name() << "' let go at " << to.x << ", " << to.y << " did not sit";
+  }
 }
 
 }  // namespace
