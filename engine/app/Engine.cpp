@@ -21,6 +21,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -96,8 +97,8 @@ void window_keys_and_place() {
 }  // namespace
 
 void Engine::install_frame_hooks() {
-  static bool installed = false;
-  if (installed) return;
+  static PerRuntime<bool> installed;  // the hooks belong to each runtime's world
+  if (*installed) return;
   installed = true;
   install_anim_hooks();
   install_audio_hooks();

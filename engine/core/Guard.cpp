@@ -4,13 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
 
 ExceptionReportHook& hook() {
-  static ExceptionReportHook h;
-  return h;
+  static PerRuntime<ExceptionReportHook> h;
+  return *h;
 }
 
 }  // namespace

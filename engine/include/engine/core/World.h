@@ -18,6 +18,8 @@ namespace engine {
 
 enum class Phase { input, fixed_step, animate, late, render, end_of_frame, frame_end };
 
+template <class> class PerRuntime;
+
 class World {
  public:
   static World& get();
@@ -64,6 +66,7 @@ class World {
 
  private:
   World();
+  template <class> friend class PerRuntime;  // each runtime makes its own world
   std::unique_ptr<Impl> impl_;
   bool in_frame_ = false;
   friend struct WorldAccess;
