@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -62,6 +63,20 @@ TEST(Runtime, DroppingItDestroysTheWorldFirstThenStateNewestFirst) {
     EXPECT_EQ(engine::World::get().roots(engine::ObjectSet::scene).size(), 1u);
   }
   EXPECT_EQ(teardown_seen, (std::vector<std::string>{"on_destroy sees 3", "drop second", "drop first"}));
+}
+
+TEST(Runtime, ACaptureTakesTheLinesOfItsOwnRuntime) {
+  engine::log::Capture mine;
+  engine::Runtime other;
+  {
+    engine::Runtime::Use use(other);
+    engine::log::Capture theirs;
+    engine::log::info("in the other runtime");
+    EXPECT_TRUE(theirs.contains("in the other runtime"));
+  }
+  engine::log::info("in this runtime");
+  EXPECT_FALSE(mine.contains("in the other runtime"));
+  EXPECT_TRUE(mine.contains("in this runtime"));
 }
 
 }  // namespace
