@@ -69,7 +69,8 @@ void forward(engine::TypeBuilder<T>& t, std::initializer_list<Forward> ops) {
   }
 }
 
-// Registers the door apply operation `apply` of `T`, served by the door prop serving `door`.
+// Registers the door apply operation `apply` of `T`, guarded like the presses, served by the door
+// prop serving `door`.
 template <class T>
 void forward_door_pose(engine::TypeBuilder<T>& t, std::string apply, std::string door) {
   t.op(std::move(apply),
