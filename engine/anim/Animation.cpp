@@ -3,21 +3,25 @@
 #include "ClipPlayer.h"
 #include "LiveList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
-anim_detail::LiveList<Animation>& live() {
-  static auto* list = new anim_detail::LiveList<Animation>();
-  return *list;
+PerRuntime<anim_detail::LiveList<Animation>>& live_slot() {
+  static PerRuntime<anim_detail::LiveList<Animation>> list;
+  return list;
 }
+anim_detail::LiveList<Animation>& live() { return *live_slot(); }
 
 }  // namespace
 
 Animation::Animation() : player_(std::make_unique<anim_detail::ClipPlayer>()) { live().add(this); }
 
-Animation::~Animation() { live().remove(this); }
+Animation::~Animation() {
+  if (auto* list = live_slot().find()) list->remove(this);  // not made again at teardown
+}
 
 void Animation::reflect(TypeBuilder<Animation>& t) {
   t.field("clip", &Animation::clip);

@@ -5,21 +5,25 @@
 #include "ClipPlayer.h"
 #include "LiveList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
-anim_detail::LiveList<Animator>& live() {
-  static auto* list = new anim_detail::LiveList<Animator>();
-  return *list;
+PerRuntime<anim_detail::LiveList<Animator>>& live_slot() {
+  static PerRuntime<anim_detail::LiveList<Animator>> list;
+  return list;
 }
+anim_detail::LiveList<Animator>& live() { return *live_slot(); }
 
 }  // namespace
 
 Animator::Animator() : player_(std::make_unique<anim_detail::ClipPlayer>()) { live().add(this); }
 
-Animator::~Animator() { live().remove(this); }
+Animator::~Animator() {
+  if (auto* list = live_slot().find()) list->remove(this);  // not made again at teardown
+}
 
 void Animator::reflect(TypeBuilder<Animator>& t) {
   t.field("clip", &Animator::clip);

@@ -3,13 +3,14 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Project.h"
 
 namespace engine {
 namespace {
 
 std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>& cache() {
-  static auto* c = new std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>();
+  static PerRuntime<std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>> c;
   return *c;
 }
 

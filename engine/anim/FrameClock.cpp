@@ -1,5 +1,6 @@
 #include "FrameClock.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -7,8 +8,8 @@ namespace engine::anim_detail {
 namespace {
 
 bool& animated() {
-  static bool done = false;
-  return done;
+  static PerRuntime<bool> done{false};
+  return *done;
 }
 
 }  // namespace

@@ -4,22 +4,24 @@
 
 #include "LiveList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
 
-anim_detail::LiveList<ParticleSystem>& live() {
-  static auto* list = new anim_detail::LiveList<ParticleSystem>();
-  return *list;
+PerRuntime<anim_detail::LiveList<ParticleSystem>>& live_slot() {
+  static PerRuntime<anim_detail::LiveList<ParticleSystem>> list;
+  return list;
 }
+anim_detail::LiveList<ParticleSystem>& live() { return *live_slot(); }
 
 // Systems without a seed of their own get distinct, repeatable ones without drawing from the
 // game's random numbers (which would shift every later draw of the game).
 std::uint64_t next_seed() {
-  static std::uint64_t n = 0;
-  return 0x9E3779B97F4A7C15ull * ++n;
+  static PerRuntime<std::uint64_t> n{0ull};  // each runtime's systems get the same seeds in the same order
+  return 0x9E3779B97F4A7C15ull * ++*n;
 }
 
 glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -32,7 +34,9 @@ constexpr int kMostParticles = 100000;
 
 ParticleSystem::ParticleSystem() { live().add(this); }
 
-ParticleSystem::~ParticleSystem() { live().remove(this); }
+ParticleSystem::~ParticleSystem() {
+  if (auto* list = live_slot().find()) list->remove(this);  // not made again at teardown
+}
 
 const std::vector<ParticleSystem*>& ParticleSystem::all() { return live().items(); }
 

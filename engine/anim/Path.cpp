@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
-// Every Path alive, in creation order. Never freed, so Paths destroyed at exit find it.
-std::vector<Path*>& all_paths() {
-  static auto* list = new std::vector<Path*>();
-  return *list;
+// Every Path alive, in creation order.
+PerRuntime<std::vector<Path*>>& paths_slot() {
+  static PerRuntime<std::vector<Path*>> list;
+  return list;
 }
+std::vector<Path*>& all_paths() { return *paths_slot(); }
 
 bool usable(const Path* p) { return !p->object().is_template() && !p->object().is_destroying(); }
 
@@ -20,7 +22,9 @@ bool usable(const Path* p) { return !p->object().is_template() && !p->object().i
 
 Path::Path() { all_paths().push_back(this); }
 
-Path::~Path() { std::erase(all_paths(), this); }
+Path::~Path() {
+  if (auto* list = paths_slot().find()) std::erase(*list, this);  // not made again at teardown
+}
 
 void Path::reflect(TypeBuilder<Path>& t) {
   t.field("points", &Path::points);

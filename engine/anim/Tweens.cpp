@@ -8,6 +8,7 @@
 #include "FrameClock.h"
 #include "engine/anim/Path.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -27,9 +28,9 @@ struct State {
   std::vector<TweenOwner> owners;  // reused each frame: the owners with live tweens
 };
 
-// Never freed: objects destroyed during exit may still stop their tweens.
+// Objects are destroyed before the runtime drops it, so their last stops still find it.
 State& state() {
-  static auto* s = new State();
+  static PerRuntime<State> s;
   return *s;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -53,11 +54,19 @@ struct State {
     std::vector<std::filesystem::path> wanted;
     std::size_t loaded = 0;  // of `wanted`, by the worker
   } opening;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  // The worker writes into `opening` until it ends: it must be done before this goes.
+  ~State() {
+    if (opening.thread) SDL_WaitThread(opening.thread, nullptr);
+  }
 };
 
-// Never freed: sources destroyed during exit may still stop their voices.
+// Sources are destroyed before the runtime drops it, so their last stops still find it.
 State& state() {
-  static auto* s = new State();
+  static PerRuntime<State> s;
   return *s;
 }
 
@@ -355,8 +364,8 @@ struct Switches {
   bool music = true, sounds = true;
 };
 Switches& switches() {
-  static Switches s;
-  return s;
+  static PerRuntime<Switches> s;
+  return *s;
 }
 }  // namespace
 

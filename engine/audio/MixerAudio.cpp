@@ -29,6 +29,7 @@ struct MixerApi {
 void bind_mixer(platform::SymbolBinder& binder, MixerApi& api) { PLAYROOMS_MIXER_FUNCTIONS(ENGINE_LIBRARY_BIND) }
 
 platform::OptionalApi<MixerApi>& mixer_library() {
+  // A library opened once for the process, as the loader keeps it mapped until exit.
   static auto* lib = new platform::OptionalApi<MixerApi>(
       "Audio", "playing silently", platform::library_names(MixerAudio::optional_libraries()), &bind_mixer);
   return *lib;
@@ -38,7 +39,9 @@ platform::OptionalApi<MixerApi>& mixer_library() {
 const MixerApi& mix() { return *mixer_library().get(); }
 
 constexpr int kStartChannels = 32;  // channel 0 included, which the music keeps
-bool g_open = false;                // SDL_mixer is one per process
+// Process-wide like the device itself: SDL_mixer has one open device per process, whichever
+// runtime opened it.
+bool g_open = false;
 
 int mixer_volume(float v) {
   const float clamped = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;

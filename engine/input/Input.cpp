@@ -15,6 +15,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -46,8 +47,8 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  static PerRuntime<State> s;
+  return *s;
 }
 
 std::string touch_control(long long device) { return "touch:" + std::to_string(device); }
@@ -67,8 +68,9 @@ bool any_live_touch(bool real_only) {
 }
 
 int free_finger_id() {
+  const std::vector<TouchSlot>& touches = state().touches;
   for (int id = 0;; ++id) {
-    const bool used = std::any_of(state().touches.begin(), state().touches.end(),
+    const bool used = std::any_of(touches.begin(), touches.end(),
                                   [id](const TouchSlot& t) { return t.touch.finger_id == id; });
     if (!used) return id;
   }

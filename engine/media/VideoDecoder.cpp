@@ -52,6 +52,7 @@ void bind_ffmpeg(platform::SymbolBinder& binder, FfmpegApi& api) {
 }
 
 platform::OptionalApi<FfmpegApi>& ffmpeg() {
+  // A library opened once for the process, as the loader keeps it mapped until exit.
   static auto* lib = new platform::OptionalApi<FfmpegApi>(
       "Video", "videos will not play", platform::library_names(VideoDecoder::optional_libraries()), &bind_ffmpeg);
   return *lib;

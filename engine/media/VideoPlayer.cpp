@@ -4,7 +4,6 @@
 // later rounds, so the player only ever compares a rising frame time with its clock. The threaded
 // feed runs the same decoding loop on a worker that stays at most `queue_frames` ahead.
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -21,7 +21,7 @@
 namespace engine {
 
 namespace {
-std::atomic<bool> g_background{false};
+PerRuntime<bool> g_background{false};  // set and read on the main thread only
 constexpr std::size_t queue_frames = 4;
 constexpr int max_catch_up = 8;  // frames decoded in one game frame before the player skips ahead
 }  // namespace
@@ -148,7 +148,7 @@ struct VideoPlayer::Feed {
 };
 
 void VideoPlayer::set_background_decoding(bool on) { g_background = on; }
-bool VideoPlayer::background_decoding() { return g_background; }
+bool VideoPlayer::background_decoding() { return *g_background; }
 
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
@@ -211,7 +211,7 @@ bool VideoPlayer::open_source() {
     file = url;
   }
   broken_ = false;
-  if (g_background.load()) {
+  if (*g_background) {
     // Windowed play: a failure to open shows when the worker gives up (see update_frame_at).
     feed_ = std::make_unique<Feed>(std::move(file), loop);
     return true;

@@ -26,6 +26,7 @@
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/DynamicLibrary.h"
 
 namespace engine::net {
@@ -46,6 +47,7 @@ struct CurlApi {
 void bind_curl(platform::SymbolBinder& binder, CurlApi& api) { PLAYROOMS_CURL_FUNCTIONS(ENGINE_LIBRARY_BIND) }
 
 platform::OptionalApi<CurlApi>& curl_library() {
+  // A library opened once for the process, as the loader keeps it mapped until exit.
   static auto* lib = new platform::OptionalApi<CurlApi>(
       "HTTP", "downloads are unavailable", platform::library_names(Http::optional_libraries()), &bind_curl);
   return *lib;
@@ -65,9 +67,28 @@ struct HttpInternals {
   std::vector<std::weak_ptr<HttpRequest>> due;  // done, callback to deliver at the next poll
   bool polling = false;
 
-  // Never destroyed, so a request released during static destruction still finds it.
+  HttpInternals() = default;
+  HttpInternals(const HttpInternals&) = delete;
+  HttpInternals& operator=(const HttpInternals&) = delete;
+  // The runtime is going: requests still held elsewhere end cancelled and lose their transfer
+  // here, so that their own destructors have nothing left to take out. Their callbacks are left
+  // to them (one may own requests of its own).
+  ~HttpInternals() {
+    std::vector<std::shared_ptr<HttpRequest>> live;
+    for (auto& [easy, weak] : transfers)
+      if (auto r = weak.lock()) live.push_back(std::move(r));
+    for (auto& r : live) {
+      detach(*r);
+      fail(*r, "Request cancelled (" + r->url_ + ")");
+      r->cancelled_ = true;
+      r->callback_due_ = false;
+    }
+    if (multi) curl->curl_multi_cleanup(multi);
+    if (global_ready) curl->curl_global_cleanup();
+  }
+
   static HttpInternals& get() {
-    static auto* s = new HttpInternals;
+    static PerRuntime<HttpInternals> s;
     return *s;
   }
 
@@ -186,7 +207,7 @@ HttpRequest::HttpRequest(std::string url, HttpOptions opts) : url_(std::move(url
 
 HttpRequest::~HttpRequest() {
   // The owner let go: abort without delivering (the weak entry in `due` simply expires).
-  HttpInternals::get().detach(*this);
+  if (easy_) HttpInternals::get().detach(*this);
 }
 
 const std::string& HttpRequest::text() const {

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::net {
 namespace {
@@ -47,11 +48,14 @@ std::uint16_t checksum(const std::uint8_t* data, std::size_t len) {
   return htons(static_cast<std::uint16_t>(~sum & 0xffff));
 }
 
-std::vector<Ping*>& live() {
-  static auto* pings = new std::vector<Ping*>;  // never destroyed: pings may outlive statics
-  return *pings;
+PerRuntime<std::vector<Ping*>>& live_slot() {
+  static PerRuntime<std::vector<Ping*>> pings;
+  return pings;
 }
+std::vector<Ping*>& live() { return *live_slot(); }
 
+// Identifiers and sequence numbers only. Process-wide on purpose: a raw socket sees every echo
+// reply of the host, so two runtimes' pings must not share one.
 std::uint16_t next_counter() {
   static std::uint16_t counter = static_cast<std::uint16_t>(now_ns(CLOCK_MONOTONIC) ^ getpid());
   return ++counter;
@@ -84,8 +88,7 @@ Ping::Ping(std::string address, int tcp_port, PingMethod method) : address_(std:
 
 Ping::~Ping() {
   close_socket();
-  auto& v = live();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (auto* v = live_slot().find()) std::erase(*v, this);  // not made again at teardown
 }
 
 void Ping::start(PingMethod requested) {

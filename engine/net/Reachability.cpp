@@ -4,12 +4,14 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include "engine/core/Runtime.h"
+
 namespace engine::net {
 namespace {
 
 std::optional<Reachability>& forced() {
-  static std::optional<Reachability> value;
-  return value;
+  static PerRuntime<std::optional<Reachability>> value;
+  return *value;
 }
 
 bool usable_address(const sockaddr* addr) {

@@ -5,16 +5,18 @@
 
 #include "PhysicsWorld.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
-std::uint32_t next_seq = 1;
+// Creation order within the runtime: it decides the order of contact events.
+PerRuntime<std::uint32_t> next_seq{1u};
 
 }  // namespace
 
-Collider2D::Collider2D() : seq_(next_seq++) {}
+Collider2D::Collider2D() : seq_((*next_seq)++) {}
 
 Collider2D::~Collider2D() {
   // Normally on_disable has already taken it out; this covers teardown paths that skip it.

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
@@ -12,8 +13,8 @@ namespace engine {
 namespace {
 
 DrawOrder& custom_order() {
-  static DrawOrder order;
-  return order;
+  static PerRuntime<DrawOrder> order;
+  return *order;
 }
 
 // Position in hierarchy order: the set, then the sibling index at every level from the root.
@@ -39,8 +40,6 @@ bool Physics2D::drawn_above(const SceneObject& a, const SceneObject& b) {
 }
 
 namespace detail {
-
-void reset_draw_order() { custom_order() = nullptr; }
 
 std::vector<std::size_t> topmost_first(const std::vector<const SceneObject*>& objects) {
   std::vector<std::size_t> order(objects.size());

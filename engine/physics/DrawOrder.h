@@ -12,6 +12,5 @@ namespace engine::detail {
 
 // Indices of `objects` with the topmost first; equal objects keep their order.
 std::vector<std::size_t> topmost_first(const std::vector<const SceneObject*>& objects);
-void reset_draw_order();
 
 }  // namespace engine::detail

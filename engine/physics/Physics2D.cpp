@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "DrawOrder.h"
 #include "PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,14 +10,6 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
-
-namespace detail {
-void reset_pointer();
-}
-
-namespace {
-constexpr glm::vec2 default_gravity{0.f, -9.81f};
-}
 
 void Physics2D::install() {
   static PerRuntime<bool> installed;  // the hooks belong to each runtime's world
@@ -56,13 +47,6 @@ void Physics2D::set_layer_collision(int a, int b, bool collide) {
 }
 
 bool Physics2D::layers_collide(int a, int b) { return detail::PhysicsWorld::get().layers_collide(a, b); }
-
-void Physics2D::reset() {
-  set_gravity(default_gravity);
-  detail::PhysicsWorld::get().reset_layers();
-  detail::reset_draw_order();
-  detail::reset_pointer();
-}
 
 int Physics2D::body_count() { return detail::PhysicsWorld::get().body_count(); }
 

@@ -9,6 +9,7 @@
 namespace engine {
 namespace detail {
 namespace {
+// Set once at registration, like the registry's own tables: the same for every runtime.
 const TypeInfo* box_type = nullptr;
 const TypeInfo* body2d_type = nullptr;
 const TypeInfo* body3d_type = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformJournal.h"
 
@@ -42,8 +43,7 @@ bool can_place(const Transform& t) {
 }
 
 PhysicsWorld& PhysicsWorld::get() {
-  // Never destroyed: components may outlive static destruction at exit.
-  static PhysicsWorld* w = new PhysicsWorld();
+  static PerRuntime<PhysicsWorld> w;
   return *w;
 }
 
@@ -281,14 +281,6 @@ void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
   }
   layers_filtered_ = std::any_of(layer_masks_.begin(), layer_masks_.end(), [](std::uint32_t m) { return m != ~0u; });
   refilter_all();
-}
-
-void PhysicsWorld::reset_layers() {
-  bool changed = false;
-  for (auto& m : layer_masks_) changed |= m != ~0u;
-  layer_masks_.fill(~0u);
-  if (changed) refilter_all();
-  layers_filtered_ = false;
 }
 
 void PhysicsWorld::refilter_all() {

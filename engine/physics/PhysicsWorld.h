@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "Contacts.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -72,13 +73,13 @@ class PhysicsWorld {
 
   bool layers_collide(int a, int b) const;
   void set_layer_collision(int a, int b, bool collide);
-  void reset_layers();
   int body_count() const { return world_->GetBodyCount(); }
 
   // The rigidbody a collider would sit on now (nearest on its object or an ancestor).
   static Rigidbody2D* find_host(const Collider2D& c);
 
  private:
+  friend class engine::PerRuntime<PhysicsWorld>;  // each runtime makes its own
   PhysicsWorld();
   void sync_body(Rigidbody2D& rb);
   // Files `c` with the body it rides on (same object) or in the polled list.

@@ -6,6 +6,7 @@
 #include "PhysicsWorld.h"
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
@@ -19,8 +20,8 @@ struct PointerState {
 };
 
 PointerState& pointer() {
-  static PointerState s;
-  return s;
+  static PerRuntime<PointerState> s;
+  return *s;
 }
 
 bool live(const SceneObject* o) { return o && o->active_in_hierarchy() && !o->is_destroying(); }
@@ -80,9 +81,5 @@ void Physics2D::pointer_up(glm::vec2 world_point) {
 SceneObject* Physics2D::pressed_object() { return pointer().pressed.get(); }
 
 glm::vec2 Physics2D::pointer_position() { return pointer().position; }
-
-namespace detail {
-void reset_pointer() { pointer() = {}; }
-}  // namespace detail
 
 }  // namespace engine

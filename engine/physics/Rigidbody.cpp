@@ -6,14 +6,15 @@
 
 #include "PhysicsWorld.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
 std::vector<Rigidbody*>& live() {
-  static std::vector<Rigidbody*> list;
-  return list;
+  static PerRuntime<std::vector<Rigidbody*>> list;
+  return *list;
 }
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -56,9 +56,7 @@ class AnimScene : public ::testing::Test {
     engine::install_anim_hooks();
     engine::register_type<MoveOnStart>("MoveOnStart");
     engine::register_type<TintProbe>("TintProbe");
-    engine::tween::clear_all();
   }
-  ~AnimScene() override { engine::tween::clear_all(); }
 
   engine::SceneObject& load_one(std::string_view json) {
     auto roots = h.load_fixture(json);

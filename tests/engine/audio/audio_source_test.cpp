@@ -21,11 +21,6 @@ class AudioSources : public ::testing::Test {
     engine::install_audio_hooks();
     Audio::init(true);
   }
-  ~AudioSources() override {
-    engine::World::get().clear();
-    Audio::set_paused(false);
-    Audio::shutdown();
-  }
 
   AudioSource& source(std::string_view fields) {
     auto roots = h.load_fixture(std::string(R"([{"id": "speaker", "components": [{"type": "AudioSource", )") +

@@ -1,10 +1,13 @@
 // The input queue: frames of presses and releases, touches, keys, focus, and SDL's events.
 
+#include <functional>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "Harness.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 
@@ -171,6 +174,37 @@ TEST(SdlInput, EachEventArrivesOnceAndBackIsEscape) {
       EXPECT_EQ(out[0].type, c.type) << c.name;
       EXPECT_EQ(out[0].key, c.key) << c.name;
     }
+  }
+}
+
+// What one runtime's devices did, another runtime's game never sees.
+TEST_F(InputTest, TwoRuntimesSideBySideKeepTheirOwnInput) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<bool()> changed;
+  };
+  const auto frame = [] { Input::process_events(); };
+  const Case cases[] = {
+      {"key held", [&] { Input::inject(InputEvent::key_event(true, "a")); frame(); }, [] { return Input::get_key("a"); }},
+      {"press", [&] { send(T::pointer_down, PointerSource::mouse, 0, {10, 20}); frame(); },
+       [] { return Input::get_mouse_button(0) && Input::mouse_position() == glm::vec2(10, 20); }},
+      {"focus", [&] { Input::inject(InputEvent::focus(false)); frame(); }, [] { return !Input::has_focus(); }},
+      {"quit", [&] { Input::inject(InputEvent::quit()); frame(); }, [] { return Input::quit_requested(); }},
+      {"multi-touch switch", [] { Input::set_multi_touch_enabled(false); }, [] { return !Input::multi_touch_enabled(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime other;
+    c.change();
+    ASSERT_TRUE(c.changed());
+    {
+      engine::Runtime::Use use(other);
+      EXPECT_FALSE(c.changed());
+      c.change();
+      EXPECT_TRUE(c.changed());
+    }
+    EXPECT_TRUE(c.changed());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Harness.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
@@ -76,10 +77,20 @@ TEST(VideoDecoder, RefusesWhatIsNotAPlayableVideo) {
   EXPECT_NE(why.find("over the limit"), std::string::npos) << why;
 }
 
+// Windowed play decodes on workers, a headless run in step: each runtime chooses for itself.
+TEST(VideoPlayerRuntimes, EachRuntimeChoosesItsOwnDecoding) {
+  engine::VideoPlayer::set_background_decoding(true);
+  engine::Runtime other;
+  {
+    engine::Runtime::Use use(other);
+    EXPECT_FALSE(engine::VideoPlayer::background_decoding());
+  }
+  EXPECT_TRUE(engine::VideoPlayer::background_decoding());
+}
+
 class VideoPlayerTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override { engine::VideoPlayer::set_background_decoding(GetParam()); }
-  void TearDown() override { engine::VideoPlayer::set_background_decoding(false); }
   Harness h;
 
   engine::VideoPlayer& player(const std::string& url) {

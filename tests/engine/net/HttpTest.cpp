@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 
 #include "PrivateNetwork.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/net/Http.h"
 
 namespace {
@@ -353,6 +355,37 @@ TEST_F(HttpTest, CancelEndsWithANetworkErrorAndNoCallback) {
   r->on_done([&](HttpRequest&) { delivered = true; });
   drive_for(100ms);
   EXPECT_FALSE(delivered);
+  EXPECT_LT(server.stop(), 2s);
+}
+
+// Each runtime runs its own transfers. One still running when its runtime goes ends cancelled
+// with no callback, and the request, let go later, has nothing of that runtime left to touch.
+TEST_F(HttpTest, EachRuntimeRunsItsOwnTransfersAndOneOutlivingItsRuntimeEndsCancelled) {
+  auto other = std::make_unique<engine::Runtime>();
+  std::shared_ptr<HttpRequest> held;
+  bool delivered = false;
+  {
+    engine::Runtime::Use use(*other);
+    held = Http::get(server.url("/stall"));
+    held->on_done([&](HttpRequest&) { delivered = true; });
+    ASSERT_TRUE(drive([&] { return server.started() == 1; }));
+  }
+  EXPECT_EQ(Http::running(), 0u);
+  auto mine = Http::get(server.url("/hello"));
+  ASSERT_TRUE(drive([&] { return mine->done(); }));
+  EXPECT_EQ(mine->text(), "hello world");
+  {
+    engine::Runtime::Use use(*other);
+    EXPECT_EQ(Http::running(), 1u);
+    EXPECT_FALSE(held->done());
+  }
+  other.reset();
+  EXPECT_TRUE(held->done());
+  EXPECT_TRUE(held->network_error());
+  EXPECT_NE(held->error().find("cancelled"), std::string::npos);
+  drive_for(100ms);
+  EXPECT_FALSE(delivered);
+  held.reset();
   EXPECT_LT(server.stop(), 2s);
 }
 

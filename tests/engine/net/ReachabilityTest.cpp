@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/net/Reachability.h"
 
 namespace {
@@ -19,6 +20,19 @@ TEST(Reachability, AForcedValueWinsUntilCleared) {
   engine::net::force_reachability(std::nullopt);
   EXPECT_EQ(engine::net::forced_reachability(), std::nullopt);
   EXPECT_EQ(engine::net::reachability(), system);
+}
+
+TEST(Reachability, EachRuntimeForcesItsOwn) {
+  engine::net::force_reachability(Reachability::none);
+  engine::Runtime other;
+  {
+    engine::Runtime::Use use(other);
+    EXPECT_EQ(engine::net::forced_reachability(), std::nullopt);
+    engine::net::force_reachability(Reachability::reachable);
+  }
+  EXPECT_EQ(engine::net::forced_reachability(), Reachability::none);
+  engine::Runtime::Use use(other);
+  EXPECT_EQ(engine::net::forced_reachability(), Reachability::reachable);
 }
 
 TEST(Reachability, ConfigNames) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -18,8 +19,8 @@
 #include "engine/physics/Rigidbody2D.h"
 
 inline std::vector<std::string>& events() {
-  static std::vector<std::string> list;
-  return list;
+  static engine::PerRuntime<std::vector<std::string>> list;
+  return *list;
 }
 
 inline std::vector<std::string> take_events() {
@@ -57,8 +58,8 @@ class PhysicsTest : public ::testing::Test {
   PhysicsTest() {
     engine::register_physics_types();
     engine::Physics2D::install();
-    engine::Physics2D::reset();
-    events().clear();
+    // The harness installs the game's drawing order (the UI's); these tests use the physics' own.
+    engine::Physics2D::set_draw_order({});
   }
 
   // A box collider of `size` at `pos`; with a body type it gets a Rigidbody2D too.

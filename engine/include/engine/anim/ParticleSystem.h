@@ -68,7 +68,7 @@ class ParticleSystem : public Behaviour {
   bool play_on_awake = true;          // "play_on_awake": plays whenever the object is shown
   bool world_space = true;            // "world_space"
   SpritePath sprite;                  // "sprite": each particle's picture; empty draws squares
-  int seed = 0;                       // "seed": 0 draws one from the game's random numbers
+  int seed = 0;                       // "seed": 0 takes a repeatable one, not the game's random
 
   // Starts a cycle (nothing while already emitting); ignored, with a warning, while the
   // component is disabled or its object hidden.

@@ -88,8 +88,6 @@ class Physics2D {
   // Where the pointer was at its last down, drag or up (world units).
   static glm::vec2 pointer_position();
 
-  // Restores gravity, the layer matrix, the drawing order and the pointer state (engine restart, tests).
-  static void reset();
   // Number of Box2D bodies in the world (diagnostics and tests).
   static int body_count();
 };
