@@ -67,10 +67,10 @@ void MainMenuButtons_Kiv::CloseGDPRPanel() {
   });
 }
 
-void MainMenuButtons_Kiv::MoreGames() { open_after_gate(AssignAdIds_Kiv::instance->moreGames); }
+void MainMenuButtons_Kiv::MoreGames() { open_after_gate((*AssignAdIds_Kiv::instance)->moreGames); }
 
-void MainMenuButtons_Kiv::RateUsLink() { open_after_gate(AssignAdIds_Kiv::instance->rates_us); }
+void MainMenuButtons_Kiv::RateUsLink() { open_after_gate((*AssignAdIds_Kiv::instance)->rates_us); }
 
-void MainMenuButtons_Kiv::PrivacyPolicyLink() { open_after_gate(AssignAdIds_Kiv::instance->privacypolicy); }
+void MainMenuButtons_Kiv::PrivacyPolicyLink() { open_after_gate((*AssignAdIds_Kiv::instance)->privacypolicy); }
 
 }  // namespace game

@@ -39,7 +39,7 @@ void PopupHandler_Kiv::start() {
 void PopupHandler_Kiv::RateUs() {
   engine::guarded(*this, engine::place_of(*this, "RateUs"), [&] {
     // The desktop has no store app, so the page is the hub's own store address.
-    open_after_gate(AssignAdIds_Kiv::instance->rates_us, [] { engine::Settings::set_int("AppRate", 1); });
+    open_after_gate((*AssignAdIds_Kiv::instance)->rates_us, [] { engine::Settings::set_int("AppRate", 1); });
   });
 }
 
