@@ -39,6 +39,9 @@ struct BannerCase {
   int destroys;    // banners destroyed by the call
   const char* log;  // a line the call writes, or ""
 };
+void PrintTo(const BannerCase& c, std::ostream* os) {
+  *os << c.op << (c.exists ? " with a banner" : " without") << ", wanted " << c.wanted;
+}
 const BannerCase banner_cases[] = {
     {"ShowBanner", true, 1, true, 0, 0, "attempting to call the base function"},
     {"ShowBanner", true, 0, false, 0, 1, ""},
@@ -61,7 +64,6 @@ class BannerTable : public AdsTest, public ::testing::WithParamInterface<BannerC
 
 TEST_P(BannerTable, EachOperationWithAndWithoutABanner) {
   const BannerCase& c = GetParam();
-  SCOPED_TRACE(std::string(c.op) + (c.exists ? " with a banner" : " without") + " wanted=" + std::to_string(c.wanted));
   start("\"showBanner\": 0");
   if (c.exists) {
     hub().showBanner = 1;

@@ -28,7 +28,11 @@ class Chains : public RewardedTest {
   }
 };
 
-using FillCase = std::pair<const char*, Fill>;
+struct FillCase {
+  const char* name;
+  Fill fill;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 const FillCase fills[] = {{"all", {true, true, true}},
                           {"admob only", {true, false, false}},
                           {"applovin only", {false, true, false}},
@@ -42,8 +46,7 @@ TEST_P(SequenceChains, EachSequenceAsksTheNetworksInItsOrderAndAnswersExactlyOnc
   // First network asked, per sequence number: AdMob, Velto, AppLovin, then the fourth order (as Velto's).
   const std::map<int, std::string> order = {{0, "AVL"}, {1, "VAL"}, {2, "LVA"}, {3, "VAL"}};
   const auto& [sequence, fill_case] = GetParam();
-  const auto& [fill_name, fill] = fill_case;
-  SCOPED_TRACE("sequence " + std::to_string(sequence) + ", " + fill_name);
+  const Fill& fill = fill_case.fill;
   prepare(sequence, fill);
   flow().CallRewardedAd();
   h.frames(10);  // the connectivity check answers
@@ -79,6 +82,7 @@ struct ConnectionCase {
   const char* message;
   const char* toast;  // "" for none
 };
+void PrintTo(const ConnectionCase& c, std::ostream* os) { *os << c.name; }
 const ConnectionCase connection_cases[] = {
     {"offline", false, 20, true, true, "none", "RewardedVideoFailed", "Sorry,No Internet Connection"},
     {"slow, AdMob ready", true, 250, true, true, "admob", "VideoWatches", ""},
@@ -92,7 +96,6 @@ class Connections : public Chains, public ::testing::WithParamInterface<Connecti
 
 TEST_P(Connections, OfflineSlowOrSwitchedOffEachAnswerOnce) {
   const ConnectionCase& c = GetParam();
-  SCOPED_TRACE(c.name);
   prepare(1, {c.admob_filled, true, true}, c.show_ads);
   h.pinger->reply_ms = c.ping_ms;
   engine::net::force_reachability(c.reachable ? engine::net::Reachability::reachable : engine::net::Reachability::none);
@@ -179,12 +182,12 @@ struct InterstitialCase {
   const char* name;
   bool admob, applovin, velto;
 };
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardInterstitials : public RewardedTest, public ::testing::WithParamInterface<InterstitialCase> {};
 
 TEST_P(RewardInterstitials, EachNetworksInterstitialForARewardEndsInAdWatched) {
   const InterstitialCase& c = GetParam();
-  SCOPED_TRACE(c.name);
   if (!c.admob) h.admob->set_answer(AdKind::interstitial, LoadAnswer::fail);
   if (!c.applovin) h.applovin->set_answer(AdKind::interstitial, LoadAnswer::fail);
   start_rewarded();

@@ -38,6 +38,9 @@ struct ChainCase {
   const char* shows;
   bool preloads;  // AppLovin was asked to preload
 };
+void PrintTo(const ChainCase& c, std::ostream* os) {
+  *os << c.chain << " admob=" << c.admob << " applovin=" << c.applovin << " velto=" << c.velto;
+}
 const ChainCase chain_cases[] = {
     {"AdmobAd", true, true, true, "admob", false},       {"AdmobAd", false, true, true, "applovin", false},
     {"AdmobAd", false, false, true, "velto", true},      {"AdmobAd", false, false, false, "none", true},
@@ -54,8 +57,6 @@ class ChainOrder : public Scheduling, public ::testing::WithParamInterface<Chain
 
 TEST_P(ChainOrder, EachChainAsksTheNetworksInItsOrder) {
   const ChainCase& c = GetParam();
-  SCOPED_TRACE(std::string(c.chain) + " admob=" + std::to_string(c.admob) + " applovin=" + std::to_string(c.applovin) +
-               " velto=" + std::to_string(c.velto));
   prepare(c.admob, c.applovin, c.velto);
   const int preloads = count(h.applovin->calls(), "preload_interstitial");
   caller().object().send_message(c.chain);
@@ -70,12 +71,12 @@ struct PingCase {
   std::optional<int> reply_ms;
   bool connected;
 };
+void PrintTo(const PingCase& c, std::ostream* os) { *os << (c.reply_ms ? std::to_string(*c.reply_ms) + " ms" : "no answer"); }
 
 class PingBoundaries : public Scheduling, public ::testing::WithParamInterface<PingCase> {};
 
 TEST_P(PingBoundaries, OnlyAnAnswerUnder120MillisecondsConnects) {
   const PingCase& c = GetParam();
-  SCOPED_TRACE(c.reply_ms ? std::to_string(*c.reply_ms) : "no answer");
   start();
   h.pinger->reply_ms = c.reply_ms;
   std::optional<bool> answer;
