@@ -1,7 +1,7 @@
 #pragma once
 // The AdMob adapter: starts the network, keeps one banner, one interstitial and the rewarded-video
-// object in class-wide fields, loads them ahead of use and turns their events into log lines and
-// named messages.
+// object in class-wide fields (one set per runtime), loads them ahead of use and turns their events
+// into log lines and named messages.
 // Scenes name it "IntitializeAdmobAds_Kiv".
 
 #include <memory>
