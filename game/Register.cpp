@@ -27,14 +27,11 @@ void register_all() {
 }
 
 void reset_class_state() {
-  ads::reset_class_state();
   shell::reset_class_state();
   panel::reset_class_state();
   interaction::reset_class_state();
   rewards::reset_class_state();
   rooms::reset_class_state();
-  crosspromo::reset_class_state();
-  sharing::reset_class_state();
   memory::reset_class_state();
 }
 

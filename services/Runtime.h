@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide services: started once with the engine, reached by the game through current().
+// The running services of the current runtime: started with the engine (or by a test), reached by
+// the game through current(). Each runtime has its own, or none.
 
 #include <filesystem>
 #include <memory>

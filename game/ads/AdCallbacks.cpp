@@ -1,14 +1,15 @@
 #include "game/ads/AdCallbacks.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 
-engine::Ref<engine::SceneObject> WatchRewardedVideoAd_Kiv::callBackObject;
-engine::Ref<engine::SceneObject> InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter;
+engine::PerRuntime<engine::Ref<engine::SceneObject>> WatchRewardedVideoAd_Kiv::callBackObject;
+engine::PerRuntime<engine::Ref<engine::SceneObject>> InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter;
 
 namespace {
-RewardedSource waiting = RewardedSource::none;
+engine::PerRuntime<RewardedSource> waiting{RewardedSource::none};
 
 const char* source_name(RewardedSource s) {
   switch (s) {
@@ -32,16 +33,17 @@ void rewarded_shown_by(RewardedSource network) { waiting = network; }
 
 void end_rewarded_request() { waiting = RewardedSource::none; }
 
-RewardedSource rewarded_waiting_for() { return waiting; }
+RewardedSource rewarded_waiting_for() { return *waiting; }
 
 void send_rewarded_result(RewardedSource source, std::string_view message) {
-  const bool answers = waiting != RewardedSource::none && (source == RewardedSource::flow || source == waiting);
+  RewardedSource& w = *waiting;
+  const bool answers = w != RewardedSource::none && (source == RewardedSource::flow || source == w);
   if (!answers) {
     engine::log::infof("Rewarded result \"{}\" from {} dropped: no rewarded request waits for it", message,
                        source_name(source));
     return;
   }
-  waiting = RewardedSource::none;
+  w = RewardedSource::none;
   send_ad_result(WatchRewardedVideoAd_Kiv::callBackObject, message);
 }
 

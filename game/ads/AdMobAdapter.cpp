@@ -12,11 +12,11 @@ namespace game {
 using services::ads::AdEvent;
 using services::ads::AdEventType;
 
-std::shared_ptr<services::ads::AdMobBanner> AdMobAdapter::bannerView;
-bool AdMobAdapter::bannerDestroyed = false;
-std::shared_ptr<services::ads::AdMobInterstitial> AdMobAdapter::interstitial;
-services::ads::AdMobRewardedVideo* AdMobAdapter::rewardBasedVideo = nullptr;
-engine::Ref<AdMobAdapter> AdMobAdapter::_instance;
+engine::PerRuntime<std::shared_ptr<services::ads::AdMobBanner>> AdMobAdapter::bannerView;
+engine::PerRuntime<bool> AdMobAdapter::bannerDestroyed{false};
+engine::PerRuntime<std::shared_ptr<services::ads::AdMobInterstitial>> AdMobAdapter::interstitial;
+engine::PerRuntime<services::ads::AdMobRewardedVideo*> AdMobAdapter::rewardBasedVideo{nullptr};
+engine::PerRuntime<engine::Ref<AdMobAdapter>> AdMobAdapter::_instance;
 
 namespace {
 
@@ -58,14 +58,6 @@ void AdMobAdapter::reflect(engine::TypeBuilder<AdMobAdapter>& t) {
   t.hook<engine::Hook::start>(engine::guard_at(no_function));
 }
 
-void AdMobAdapter::reset_class_state() {
-  bannerView.reset();
-  bannerDestroyed = false;
-  interstitial.reset();
-  rewardBasedVideo = nullptr;
-  _instance = nullptr;
-}
-
 void AdMobAdapter::awake() { _instance = this; }
 
 void AdMobAdapter::start() {
@@ -83,10 +75,10 @@ void AdMobAdapter::start() {
 }
 
 engine::Routine<> AdMobAdapter::CallBanner() {
-  while (!bannerView) {
+  while (!*bannerView) {
     engine::log::info("Banner view is null in  IntitializeAdmobAds_Kiv");
     co_await engine::seconds(1);
-    if (AssignAdIds_Kiv::instance->banners_wanted()) {
+    if ((*AssignAdIds_Kiv::instance)->banners_wanted()) {
       engine::log::info("showbanner is matched in  IntitializeAdmobAds_Kiv");
       RequestBanner();
     } else {
@@ -96,24 +88,24 @@ engine::Routine<> AdMobAdapter::CallBanner() {
 }
 
 bool AdMobAdapter::HasAdmobInterstialAvaible() {
-  if (interstitial && interstitial->is_loaded()) return true;
+  if (*interstitial && (*interstitial)->is_loaded()) return true;
   LoadInterstitialAd();
   return false;
 }
 
 void AdMobAdapter::ShowAdmobInterstialAd() {
-  if (interstitial) interstitial->show();
+  if (*interstitial) (*interstitial)->show();
 }
 
 void AdMobAdapter::RequestAdmobInterstitial() {
   engine::guarded(*this, no_function, [this] {
-    interstitial = admob().create_interstitial(AssignAdIds_Kiv::instance->admobInterstial);
+    interstitial = admob().create_interstitial((*AssignAdIds_Kiv::instance)->admobInterstial);
     engine::Ref<AdMobAdapter> self(this);
-    interstitial->set_listener([self](const AdEvent& e) {
+    (*interstitial)->set_listener([self](const AdEvent& e) {
       if (AdMobAdapter* me = self.get()) me->on_interstitial_event(e);
       else log_common_event(e);
     });
-    interstitial->load(child_directed());
+    (*interstitial)->load(child_directed());
   });
 }
 
@@ -121,7 +113,7 @@ void AdMobAdapter::LoadInterstitialAd() { interstitial = CreateAndLoad(); }
 
 std::shared_ptr<services::ads::AdMobInterstitial> AdMobAdapter::CreateAndLoad() {
   // No event handlers: only the first interstitial of a run reports its closing.
-  auto ad = admob().create_interstitial(AssignAdIds_Kiv::instance->admobInterstial);
+  auto ad = admob().create_interstitial((*AssignAdIds_Kiv::instance)->admobInterstial);
   ad->load(child_directed());
   return ad;
 }
@@ -138,19 +130,19 @@ void AdMobAdapter::on_banner_event(const AdEvent& e) { log_common_event(e); }
 
 void AdMobAdapter::RequestBanner() {
   try {
-    const AssignAdIds_Kiv& hub = *AssignAdIds_Kiv::instance;
+    const AssignAdIds_Kiv& hub = **AssignAdIds_Kiv::instance;
     const auto size = hub.bannerType == static_cast<int>(BannerType::Simple_Banner) ? services::ads::BannerSize::standard
                                                                                     : services::ads::BannerSize::smart;
     const int pos = hub.adsPosition >= 0 && hub.adsPosition <= 6 ? hub.adsPosition : 1;
     bannerView = admob().create_banner(hub.admobBanner, size, static_cast<services::ads::BannerPosition>(pos));
     bannerDestroyed = false;
     engine::Ref<AdMobAdapter> self(this);
-    bannerView->set_listener([self](const AdEvent& e) {
+    (*bannerView)->set_listener([self](const AdEvent& e) {
       if (AdMobAdapter* me = self.get()) me->on_banner_event(e);
       else log_common_event(e);
     });
-    bannerView->load(child_directed());
-    bannerView->show();
+    (*bannerView)->load(child_directed());
+    (*bannerView)->show();
   } catch (const std::exception& ex) {
     engine::log::info(std::string("Exception in requestion banner with msseage ") + ex.what());
     engine::guarded(*this, no_function, [&] { throw; });  // hands the same failure to the report hook
@@ -159,18 +151,18 @@ void AdMobAdapter::RequestBanner() {
 
 void AdMobAdapter::ShowBanner() {
   engine::guarded(*this, no_function, [] {
-    if (bannerView) bannerView->show();
+    if (*bannerView) (*bannerView)->show();
   });
 }
 
 void AdMobAdapter::HideBanner() {
-  if (bannerView) bannerView->hide();
+  if (*bannerView) (*bannerView)->hide();
 }
 
 void AdMobAdapter::DestoryBanner() {
   engine::guarded(*this, no_function, [] {
-    if (bannerView) {
-      bannerView->destroy();
+    if (*bannerView) {
+      (*bannerView)->destroy();
       bannerDestroyed = true;
     }
   });
@@ -180,24 +172,24 @@ void AdMobAdapter::CallRewardBasedVideo() {
   engine::guarded(*this, no_function, [this] {
     rewardBasedVideo = &admob().rewarded_video();
     engine::Ref<AdMobAdapter> self(this);
-    rewardBasedVideo->set_listener([self](const AdEvent& e) {
+    (*rewardBasedVideo)->set_listener([self](const AdEvent& e) {
       if (AdMobAdapter* me = self.get()) me->on_rewarded_event(e);
     });
-    rewardBasedVideo->load(child_directed(), AssignAdIds_Kiv::instance->admobRewarded);
+    (*rewardBasedVideo)->load(child_directed(), (*AssignAdIds_Kiv::instance)->admobRewarded);
   });
 }
 
 void AdMobAdapter::LoadRewardBasedVideo() {
   engine::guarded(*this, no_function, [] {
-    if (!rewardBasedVideo) rewardBasedVideo = &admob().rewarded_video();
-    rewardBasedVideo->load(child_directed(), AssignAdIds_Kiv::instance->admobRewarded);
+    if (!*rewardBasedVideo) rewardBasedVideo = &admob().rewarded_video();
+    (*rewardBasedVideo)->load(child_directed(), (*AssignAdIds_Kiv::instance)->admobRewarded);
   });
 }
 
-bool AdMobAdapter::HasRewardedAvaiable() { return rewardBasedVideo && rewardBasedVideo->is_loaded(); }
+bool AdMobAdapter::HasRewardedAvaiable() { return *rewardBasedVideo && (*rewardBasedVideo)->is_loaded(); }
 
 void AdMobAdapter::ShowRewardedAds() {
-  if (rewardBasedVideo) rewardBasedVideo->show();
+  if (*rewardBasedVideo) (*rewardBasedVideo)->show();
 }
 
 void AdMobAdapter::on_rewarded_event(const AdEvent& e) {

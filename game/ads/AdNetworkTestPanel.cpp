@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 using services::ads::VeltoResult;
-AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
+AdMobAdapter& admob() { return **AdMobAdapter::_instance; }
 }  // namespace
 
 void AdNetworkTestPanel::reflect(engine::TypeBuilder<AdNetworkTestPanel>& t) {

@@ -15,7 +15,7 @@ constexpr const char* no_function = "function not set";
 
 bool show_ads() { return services::current().remote_settings().get_bool("showAds", false); }
 bool reachable() { return engine::net::reachability() != engine::net::Reachability::none; }
-AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
+AdMobAdapter& admob() { return **AdMobAdapter::_instance; }
 services::ads::Velto& velto() { return services::current().velto(); }
 services::ads::AppLovin& applovin() { return services::current().applovin(); }
 
@@ -58,7 +58,7 @@ void AdsCaller_Kiv::reflect(engine::TypeBuilder<AdsCaller_Kiv>& t) {
 
 void AdsCaller_Kiv::check_connection() {
   engine::Ref<AdsCaller_Kiv> self(this);
-  CheckInternetConnectivity_Kiv::_instance->CheckInternetConnection(
+  (*CheckInternetConnectivity_Kiv::_instance)->CheckInternetConnection(
       [self](bool connected, std::shared_ptr<services::PingProbe> ping) {
         if (AdsCaller_Kiv* me = self.get()) me->InternetResponce(connected, std::move(ping));
       });
@@ -66,9 +66,9 @@ void AdsCaller_Kiv::check_connection() {
 
 void AdsCaller_Kiv::on_enable() {
   if (isSplash) return;
-  const bool skip_first = AssignAdIds_Kiv::adsCounter == 0 && AssignAdIds_Kiv::instance->wantToSkipFirstAd;
+  const bool skip_first = *AssignAdIds_Kiv::adsCounter == 0 && (*AssignAdIds_Kiv::instance)->wantToSkipFirstAd;
   if (!skip_first && reachable()) check_connection();
-  ++AssignAdIds_Kiv::adsCounter;
+  ++*AssignAdIds_Kiv::adsCounter;
 }
 
 void AdsCaller_Kiv::CallingAdsThroughAssignIds(Adspref adspref, bool tempOneToOne) {
@@ -85,7 +85,7 @@ void AdsCaller_Kiv::InternetResponce(bool resp, std::shared_ptr<services::PingPr
   if (resp) {
     if (show_ads()) CallingToAds();
     else CallStaticAd();
-    ++AssignAdIds_Kiv::instance->interAdsCounter;
+    ++(*AssignAdIds_Kiv::instance)->interAdsCounter;
   } else if (admob().HasAdmobInterstialAvaible()) {
     admob().ShowAdmobInterstialAd();
   }
@@ -96,7 +96,7 @@ void AdsCaller_Kiv::CallingToAds() {
     CallStaticAd();
     return;
   }
-  if (oneToOne) AdsType = AssignAdIds_Kiv::instance->interAdsCounter % 2;  // 0 Menu, 1 Selection
+  if (oneToOne) AdsType = (*AssignAdIds_Kiv::instance)->interAdsCounter % 2;  // 0 Menu, 1 Selection
   CallAds();
 }
 
@@ -104,7 +104,7 @@ void AdsCaller_Kiv::CallAds() {
   switch (static_cast<Adspref>(AdsType)) {
     case Adspref::Menu: CallAdsForMainMenu(0); break;
     case Adspref::Selection:
-      CallAdsForSelection(engine::Settings::get_int("selection_ads_sequence", AssignAdIds_Kiv::instance->selection_ads_sequence));
+      CallAdsForSelection(engine::Settings::get_int("selection_ads_sequence", (*AssignAdIds_Kiv::instance)->selection_ads_sequence));
       break;
     case Adspref::GameEnd: CallAdsForGameEnd(0); break;
     case Adspref::GamePause: CallAdsForGamePause(0); break;
@@ -117,7 +117,7 @@ void AdsCaller_Kiv::CallStaticAd() {
 }
 
 void AdsCaller_Kiv::alternate_video_chain() {
-  int& counter = AssignAdIds_Kiv::instance->videoAdsCounter;
+  int& counter = (*AssignAdIds_Kiv::instance)->videoAdsCounter;
   ++counter;
   if (counter % 2 != 0) LovinAd();
   else VeltoAd();

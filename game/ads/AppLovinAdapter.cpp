@@ -44,7 +44,7 @@ void AppLovinAdapter::reflect(engine::TypeBuilder<AppLovinAdapter>& t) {
 void AppLovinAdapter::start() {
   try {
     services::ads::AppLovin& lovin = adnet::applovin();
-    lovin.set_sdk_key(AssignAdIds_Kiv::_lovinid);
+    lovin.set_sdk_key(*AssignAdIds_Kiv::_lovinid);
     lovin.set_child_directed(true);
     lovin.initialize();
     lovin.load_rewarded_interstitial();

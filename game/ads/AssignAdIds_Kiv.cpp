@@ -15,9 +15,9 @@
 
 namespace game {
 
-int AssignAdIds_Kiv::adsCounter = 0;
-engine::Ref<AssignAdIds_Kiv> AssignAdIds_Kiv::instance;
-std::string AssignAdIds_Kiv::_lovinid;
+engine::PerRuntime<int> AssignAdIds_Kiv::adsCounter{0};
+engine::PerRuntime<engine::Ref<AssignAdIds_Kiv>> AssignAdIds_Kiv::instance;
+engine::PerRuntime<std::string> AssignAdIds_Kiv::_lovinid;
 
 void AssignAdIds_Kiv::reflect(engine::TypeBuilder<AssignAdIds_Kiv>& t) {
   t.field("TestingInEditor", &AssignAdIds_Kiv::TestingInEditor)
@@ -170,9 +170,9 @@ void AssignAdIds_Kiv::UpdateAdIds() {
 namespace {
 
 // A banner the hub may show: created and not destroyed since.
-bool banner_exists() { return AdMobAdapter::bannerView && !AdMobAdapter::bannerDestroyed; }
+bool banner_exists() { return *AdMobAdapter::bannerView && !*AdMobAdapter::bannerDestroyed; }
 
-AdMobAdapter& adapter() { return *AdMobAdapter::_instance; }
+AdMobAdapter& adapter() { return **AdMobAdapter::_instance; }
 
 }  // namespace
 

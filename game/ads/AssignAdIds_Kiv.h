@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/AdsTypes.h"
 
 namespace game {
@@ -16,8 +17,8 @@ class AdsCaller_Kiv;
 class AssignAdIds_Kiv : public engine::Behaviour {
  public:
   bool TestingInEditor = false;
-  static int adsCounter;
-  static engine::Ref<AssignAdIds_Kiv> instance;
+  static engine::PerRuntime<int> adsCounter;
+  static engine::PerRuntime<engine::Ref<AssignAdIds_Kiv>> instance;
   engine::Ref<AdsCaller_Kiv> adCaller;
   std::string admobBanner;
   std::string admobInterstial;
@@ -29,7 +30,7 @@ class AssignAdIds_Kiv : public engine::Behaviour {
   bool wantToSkipFirstAd = false;
   std::string veltoId;
   std::string LovinID;
-  static std::string _lovinid;
+  static engine::PerRuntime<std::string> _lovinid;
   std::string accountName;
   std::string videoClipAccount;  // content-relative video asset
   std::string accountIcon;       // content-relative picture asset

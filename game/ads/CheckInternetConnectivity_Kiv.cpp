@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Ref<CheckInternetConnectivity_Kiv> CheckInternetConnectivity_Kiv::_instance;
+engine::PerRuntime<engine::Ref<CheckInternetConnectivity_Kiv>> CheckInternetConnectivity_Kiv::_instance;
 
 namespace {
 constexpr double poll_seconds = 0.05;
@@ -19,11 +19,11 @@ void CheckInternetConnectivity_Kiv::reflect(engine::TypeBuilder<CheckInternetCon
 }
 
 void CheckInternetConnectivity_Kiv::awake() {
-  if (!_instance) _instance = this;
+  if (!*_instance) _instance = this;
 }
 
 void CheckInternetConnectivity_Kiv::on_destroy() {
-  if (_instance.get() == this) _instance = nullptr;
+  if (_instance->get() == this) _instance = nullptr;
 }
 
 void CheckInternetConnectivity_Kiv::CheckInternetConnection(Callback callback) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "services/Pinger.h"
 
 namespace game {
@@ -14,7 +15,7 @@ class CheckInternetConnectivity_Kiv : public engine::Behaviour {
  public:
   using Callback = std::function<void(bool connected, std::shared_ptr<services::PingProbe> ping)>;
 
-  static engine::Ref<CheckInternetConnectivity_Kiv> _instance;
+  static engine::PerRuntime<engine::Ref<CheckInternetConnectivity_Kiv>> _instance;
   float timeOut = 1.0f;
   float tempTime = 0;
   bool busy = false;

@@ -11,12 +11,12 @@
 
 namespace game {
 
-engine::Ref<InterstitialBasedItemsUnlocking_Kiv> InterstitialBasedItemsUnlocking_Kiv::instance;
-bool InterstitialBasedItemsUnlocking_Kiv::oneToOne = false;
+engine::PerRuntime<engine::Ref<InterstitialBasedItemsUnlocking_Kiv>> InterstitialBasedItemsUnlocking_Kiv::instance;
+engine::PerRuntime<bool> InterstitialBasedItemsUnlocking_Kiv::oneToOne{false};
 
 namespace {
 using services::ads::VeltoResult;
-AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
+AdMobAdapter& admob() { return **AdMobAdapter::_instance; }
 }  // namespace
 
 void InterstitialBasedItemsUnlocking_Kiv::reflect(engine::TypeBuilder<InterstitialBasedItemsUnlocking_Kiv>& t) {
@@ -30,7 +30,7 @@ void InterstitialBasedItemsUnlocking_Kiv::reflect(engine::TypeBuilder<Interstiti
 }
 
 void InterstitialBasedItemsUnlocking_Kiv::awake() {
-  if (instance && instance.get() != this) {
+  if (*instance && instance->get() != this) {
     engine::destroy(this);
     return;
   }
@@ -44,7 +44,7 @@ void InterstitialBasedItemsUnlocking_Kiv::CallAdToUnockItem() {
       return;
     }
     engine::Ref<InterstitialBasedItemsUnlocking_Kiv> self(this);
-    CheckInternetConnectivity_Kiv::_instance->CheckInternetConnection(
+    (*CheckInternetConnectivity_Kiv::_instance)->CheckInternetConnection(
         [self](bool connected, std::shared_ptr<services::PingProbe> ping) {
           if (auto* me = self.get()) me->InternetResponce(connected, std::move(ping));
         });
@@ -62,7 +62,7 @@ void InterstitialBasedItemsUnlocking_Kiv::AdmobAdStatic() {
 }
 
 void InterstitialBasedItemsUnlocking_Kiv::CallingToAds() {
-  if (!oneToOne || AssignAdIds_Kiv::instance->interAdsCounter % 2 != 0) {
+  if (!*oneToOne || (*AssignAdIds_Kiv::instance)->interAdsCounter % 2 != 0) {
     AdmobAd();
     return;
   }

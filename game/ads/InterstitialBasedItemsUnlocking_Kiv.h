@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "services/Pinger.h"
 #include "services/ads/Velto.h"
 
@@ -12,11 +13,11 @@ namespace game {
 
 class InterstitialBasedItemsUnlocking_Kiv : public engine::Behaviour {
  public:
-  static engine::Ref<InterstitialBasedItemsUnlocking_Kiv> instance;
+  static engine::PerRuntime<engine::Ref<InterstitialBasedItemsUnlocking_Kiv>> instance;
   // Target of "AdWatched".
-  static engine::Ref<engine::SceneObject> callBackObjectForInter;
+  static engine::PerRuntime<engine::Ref<engine::SceneObject>> callBackObjectForInter;
   // When true, the first network alternates between Velto and AppLovin.
-  static bool oneToOne;
+  static engine::PerRuntime<bool> oneToOne;
   int videoInterstitialCounter = 0;
 
   static void reflect(engine::TypeBuilder<InterstitialBasedItemsUnlocking_Kiv>& t);

@@ -1,6 +1,5 @@
 #include "game/ads/Register.h"
 
-#include "game/ads/AdCallbacks.h"
 #include "game/ads/AdMobAdapter.h"
 #include "game/ads/AdNetworkTestPanel.h"
 #include "game/ads/ads_sequence.h"
@@ -9,11 +8,13 @@
 #include "game/ads/AppLovinTestScreen.h"
 #include "game/ads/AssignAdIds_Kiv.h"
 #include "game/ads/CheckInternetConnectivity_Kiv.h"
+#include "game/ads/InterstitialBasedItemsUnlocking_Kiv.h"
 #include "game/ads/RewardedVideoConfirmationPopup_Kiv.h"
 #include "game/ads/RewardMessagePicture.h"
 #include "game/ads/RewardVideoAdCaller_Kiv.h"
 #include "game/ads/SendAnalyticsDetails.h"
 #include "game/ads/TestAdCalls.h"
+#include "game/ads/WatchRewardedVideoAd_Kiv.h"
 
 namespace game::ads {
 
@@ -33,20 +34,6 @@ void register_types() {
   engine::register_type<RewardMessagePicture>("RewardMessagePicture");
   engine::register_type<TestAdCalls>("TestAdCalls");
   engine::register_type<AdNetworkTestPanel>("test");
-}
-
-void reset_class_state() {
-  AssignAdIds_Kiv::instance = nullptr;
-  AssignAdIds_Kiv::adsCounter = 0;
-  AssignAdIds_Kiv::_lovinid.clear();
-  AdMobAdapter::reset_class_state();
-  CheckInternetConnectivity_Kiv::_instance = nullptr;
-  WatchRewardedVideoAd_Kiv::callBackObject = nullptr;
-  InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = nullptr;
-  InterstitialBasedItemsUnlocking_Kiv::instance = nullptr;
-  InterstitialBasedItemsUnlocking_Kiv::oneToOne = false;
-  WatchRewardedVideoAd_Kiv::instance = nullptr;
-  end_rewarded_request();
 }
 
 }  // namespace game::ads

@@ -31,7 +31,7 @@ void RewardVideoAdCaller_Kiv::request(bool lovin_first) {
     OnWatchVideoFailed.invoke();
     return;
   }
-  WatchRewardedVideoAd_Kiv* flow = WatchRewardedVideoAd_Kiv::instance.get();
+  WatchRewardedVideoAd_Kiv* flow = WatchRewardedVideoAd_Kiv::instance->get();
   if (!flow) {
     // Without the request logic (a scene opened on its own) the button still answers the child.
     engine::log::warning("No rewarded-video request logic is running; the reward button fails");

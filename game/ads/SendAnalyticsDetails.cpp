@@ -24,7 +24,7 @@ void SendAnalyticsDetails::start() {
 
 void SendAnalyticsDetails::ReportClickedEvent() {
   // A scene opened without the ad hub (a test scene, a broken start) reports nothing rather than crash.
-  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get();
+  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance->get();
   if (hub && eventType == static_cast<int>(EventType::RewardedAd)) hub->SendAnalytics("RewardedAd", SceneName, ReasonForCallingAd);
 }
 

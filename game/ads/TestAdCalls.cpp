@@ -34,14 +34,14 @@ void TestAdCalls::show_score() {
 
 void TestAdCalls::ShowBanner() {
   engine::log::info("Calling Banner");
-  if (AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get()) {
+  if (AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance->get()) {
     hub->ShowBanner();
     adnet::long_toast("Calling banner ");
   }
 }
 
 void TestAdCalls::InterStitial() {
-  AdMobAdapter& admob = *AdMobAdapter::_instance;
+  AdMobAdapter& admob = **AdMobAdapter::_instance;
   if (!admob.HasAdmobInterstialAvaible()) {
     adnet::long_toast("Admob Inter Not loaded");
     return;
@@ -50,7 +50,7 @@ void TestAdCalls::InterStitial() {
   admob.ShowAdmobInterstialAd();
 }
 
-void TestAdCalls::VideoAd() { AssignAdIds_Kiv::instance->adCaller->CallAdsForGameEnd(1); }
+void TestAdCalls::VideoAd() { (*AssignAdIds_Kiv::instance)->adCaller->CallAdsForGameEnd(1); }
 
 void TestAdCalls::AddReward() {
   const long long total = static_cast<long long>(engine::Settings::get_int("Score", 0)) + reward_step;
@@ -61,7 +61,7 @@ void TestAdCalls::AddReward() {
 
 void TestAdCalls::CallAdToUnockItem() {
   InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = &object();
-  InterstitialBasedItemsUnlocking_Kiv::instance->CallAdToUnockItem();
+  (*InterstitialBasedItemsUnlocking_Kiv::instance)->CallAdToUnockItem();
 }
 
 void TestAdCalls::AdWatched() {

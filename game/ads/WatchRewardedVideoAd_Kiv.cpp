@@ -12,7 +12,7 @@
 
 namespace game {
 
-engine::Ref<WatchRewardedVideoAd_Kiv> WatchRewardedVideoAd_Kiv::instance;
+engine::PerRuntime<engine::Ref<WatchRewardedVideoAd_Kiv>> WatchRewardedVideoAd_Kiv::instance;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr const char* video_watched = "VideoWatches";
 // Longest wait for a connectivity check that another request is running (a check takes at most ~1 s).
 constexpr float busy_wait_seconds = 3.0f;
 
-AdMobAdapter& admob() { return *AdMobAdapter::_instance; }
+AdMobAdapter& admob() { return **AdMobAdapter::_instance; }
 
 }  // namespace
 
@@ -44,16 +44,16 @@ void WatchRewardedVideoAd_Kiv::start() { instance = this; }
 void WatchRewardedVideoAd_Kiv::CallRewardedAd() {
   engine::guarded(*this, adnet::no_function, [this] {
     begin_rewarded_request();
-    if (AssignAdIds_Kiv::instance->TestingInEditor) {
+    if ((*AssignAdIds_Kiv::instance)->TestingInEditor) {
       CallRewardedAdVelto();
     } else if (adnet::reachable()) {
       // A check already running would drop this one silently; wait for it to end instead.
-      if (CheckInternetConnectivity_Kiv::_instance->busy) {
+      if ((*CheckInternetConnectivity_Kiv::_instance)->busy) {
         start_routine(check_when_free(), "check_when_free");
         return;
       }
       engine::Ref<WatchRewardedVideoAd_Kiv> self(this);
-      CheckInternetConnectivity_Kiv::_instance->CheckInternetConnection(
+      (*CheckInternetConnectivity_Kiv::_instance)->CheckInternetConnection(
           [self](bool connected, std::shared_ptr<services::PingProbe> ping) {
             if (auto* me = self.get()) me->InternetResponce(connected, std::move(ping));
           });
@@ -67,12 +67,12 @@ void WatchRewardedVideoAd_Kiv::CallRewardedAd() {
 engine::Routine<> WatchRewardedVideoAd_Kiv::check_when_free() {
   const double until = engine::Time::time() + busy_wait_seconds;
   auto free = engine::until([until] {
-    const auto* checker = CheckInternetConnectivity_Kiv::_instance.get();
+    const auto* checker = CheckInternetConnectivity_Kiv::_instance->get();
     return !checker || !checker->busy || engine::Time::time() >= until;
   });
   co_await free;
   engine::guarded(*this, adnet::no_function, [this] {
-    CheckInternetConnectivity_Kiv& checker = *CheckInternetConnectivity_Kiv::_instance;
+    CheckInternetConnectivity_Kiv& checker = **CheckInternetConnectivity_Kiv::_instance;
     if (checker.busy) {
       InternetResponce(false, nullptr);  // still no answer: treat it as a slow network
       return;
@@ -100,7 +100,7 @@ void WatchRewardedVideoAd_Kiv::InternetResponce(bool resp, std::shared_ptr<servi
 
 void WatchRewardedVideoAd_Kiv::CallToRewardedAd() {
   rewardedAdsSequence =
-      engine::Settings::get_int("rewarded_ads_sequence", AssignAdIds_Kiv::instance->rewarded_ads_sequence);
+      engine::Settings::get_int("rewarded_ads_sequence", (*AssignAdIds_Kiv::instance)->rewarded_ads_sequence);
   if (rewardedAdsSequence == rotation_sequence) {
     engine::log::info("In 10");
     RewardedVideoChangingLoop();

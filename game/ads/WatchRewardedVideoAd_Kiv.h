@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "services/Pinger.h"
 #include "services/ads/Velto.h"
 
@@ -14,8 +15,8 @@ namespace game {
 class WatchRewardedVideoAd_Kiv : public engine::Behaviour {
  public:
   // Target of "VideoWatches" and "RewardedVideoFailed".
-  static engine::Ref<engine::SceneObject> callBackObject;
-  static engine::Ref<WatchRewardedVideoAd_Kiv> instance;
+  static engine::PerRuntime<engine::Ref<engine::SceneObject>> callBackObject;
+  static engine::PerRuntime<engine::Ref<WatchRewardedVideoAd_Kiv>> instance;
   int rewardedAdsSequence = 0;
   int rewardedVideoCount = 0;
 

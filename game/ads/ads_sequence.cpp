@@ -18,14 +18,14 @@ void ads_sequence::checking_counter() {
   // Callers reach the hub without testing it: a missing hub or caller fails here, after the count.
   if (ads_counter == 2) {
     engine::log::info("static ad 1oosri bar " + std::to_string(ads_counter));
-    AssignAdIds_Kiv::instance->adCaller->CallStaticAd();
+    (*AssignAdIds_Kiv::instance)->adCaller->CallStaticAd();
   } else if (ads_counter == 4) {
     engine::log::info("static ad 2oosri bar " + std::to_string(ads_counter));
-    AssignAdIds_Kiv::instance->adCaller->CallStaticAd();
+    (*AssignAdIds_Kiv::instance)->adCaller->CallStaticAd();
   } else if (ads_counter == 6) {
     engine::log::info("video ad chlla " + std::to_string(ads_counter));
     ads_counter = 0;
-    AssignAdIds_Kiv::instance->adCaller->CallAdsForSelection(1);
+    (*AssignAdIds_Kiv::instance)->adCaller->CallAdsForSelection(1);
   }
 }
 

@@ -14,7 +14,7 @@ namespace game {
 using Mirelo::MoreAppsPage::ItemLoader;
 using Mirelo::MoreAppsPage::MoreAppsScrollController;
 
-bool MoreAppsHandler::_updatesChecked = false;
+engine::PerRuntime<bool> MoreAppsHandler::_updatesChecked{false};
 
 void MoreAppsHandler::reflect(engine::TypeBuilder<MoreAppsHandler>& t) {
   reflect_switches(t);
@@ -66,7 +66,7 @@ engine::Routine<> MoreAppsHandler::updateUI(bool forceReplace) {
     page->AddItem(ItemContainer{Mirelo::MoreAppsPage::Utils::GetSprite(i), items[static_cast<std::size_t>(i)].AppTitle,
                                 getBtnAction(items[static_cast<std::size_t>(i)].Id)});
   }
-  if (!SplashLoadCrossPromotion && !forceReplace && !_updatesChecked) checkForUpdates();
+  if (!SplashLoadCrossPromotion && !forceReplace && !*_updatesChecked) checkForUpdates();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "game/crosspromo/PicturePromo.h"
 
 namespace engine::ui {
@@ -16,10 +17,10 @@ class MoreAppsHandler : public PicturePromo {
  public:
   using MoreAppsDescriptor = crosspromo::CrossPromoDescriptor;
 
-  MoreAppsHandler() : PicturePromo(crosspromo::more_apps_profile, _updatesChecked) {}
+  MoreAppsHandler() : PicturePromo(crosspromo::more_apps_profile, *_updatesChecked) {}
 
   engine::Ref<engine::ui::Button> _moreAppsBtn;
-  static bool _updatesChecked;
+  static engine::PerRuntime<bool> _updatesChecked;
 
   static void reflect(engine::TypeBuilder<MoreAppsHandler>& t);
   void start() override;

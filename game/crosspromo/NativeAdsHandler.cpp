@@ -7,14 +7,14 @@
 
 namespace game {
 
-bool NativeAdsHandler::_updatesChecked = false;
+engine::PerRuntime<bool> NativeAdsHandler::_updatesChecked{false};
 
 namespace {
 constexpr double rotate_seconds = 10;
 }
 
 NativeAdsHandler::NativeAdsHandler()
-    : SingleAppPromo(crosspromo::native_ads_profile, _updatesChecked, &AssignAdIds_Kiv::nativeAdsLink,
+    : SingleAppPromo(crosspromo::native_ads_profile, *_updatesChecked, &AssignAdIds_Kiv::nativeAdsLink,
                      &Mirelo::SelfCrossPromo::NativeAdsUtils::GetSprite) {}
 
 void NativeAdsHandler::reflect(engine::TypeBuilder<NativeAdsHandler>& t) { reflect_app(t); }
@@ -33,7 +33,7 @@ engine::Routine<> NativeAdsHandler::updateUI(bool forceReplace) {
     force = false;
     if (!refresh_._currentDesc) co_return;
     show_random_app({PlayBtn.get()});
-    if (!forceReplace && !_updatesChecked) checkForUpdates();
+    if (!forceReplace && !*_updatesChecked) checkForUpdates();
     co_await engine::seconds(rotate_seconds);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "game/crosspromo/SingleAppPromo.h"
 
 namespace game {
@@ -12,7 +13,7 @@ class NativeAdsHandler : public SingleAppPromo {
  public:
   NativeAdsHandler();
 
-  static bool _updatesChecked;
+  static engine::PerRuntime<bool> _updatesChecked;
 
   static void reflect(engine::TypeBuilder<NativeAdsHandler>& t);
 

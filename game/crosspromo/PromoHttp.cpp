@@ -1,10 +1,12 @@
 #include "game/crosspromo/PromoHttp.h"
 
+#include "engine/core/Runtime.h"
+
 namespace game::crosspromo {
 
 PromoTimeouts& promo_timeouts() {
-  static PromoTimeouts t;
-  return t;
+  static engine::PerRuntime<PromoTimeouts> t;
+  return *t;
 }
 
 engine::net::HttpOptions promo_http_options(std::size_t max_bytes) {

@@ -7,7 +7,7 @@
 namespace game::crosspromo {
 
 std::optional<std::string> promo_link(std::string AssignAdIds_Kiv::*link) {
-  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get();
+  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance->get();
   const bool show_ads = services::current().remote_settings().get_bool("showAds", false);
   if (!show_ads && !(hub && hub->TestingInEditor)) return std::nullopt;
   if (!hub) {

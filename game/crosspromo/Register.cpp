@@ -5,7 +5,6 @@
 #include "game/crosspromo/MoreAppsHandler.h"
 #include "game/crosspromo/MoreAppsScrollController.h"
 #include "game/crosspromo/NativeAdsHandler.h"
-#include "game/crosspromo/PromoHttp.h"
 #include "game/crosspromo/PromoPageToggle.h"
 #include "game/crosspromo/SelfCrossPromotionHandler.h"
 #include "game/crosspromo/VideoPromo.h"
@@ -22,14 +21,6 @@ void register_types() {
   engine::register_type<Mirelo::MoreAppsPage::ItemLoader>("ItemLoader");
   engine::register_type<Mirelo::MoreAppsPage::ItemView>("ItemView");
   engine::register_type<Mirelo::MoreAppsPage::MoreAppsScrollController>("MoreAppsScrollController");
-}
-
-void reset_class_state() {
-  VideoPromo::reset_class_state();
-  SelfCrossPromotionHandler::_updatesChecked = false;
-  NativeAdsHandler::_updatesChecked = false;
-  MoreAppsHandler::_updatesChecked = false;
-  promo_timeouts() = PromoTimeouts{};
 }
 
 }  // namespace game::crosspromo

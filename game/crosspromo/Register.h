@@ -1,7 +1,6 @@
 #pragma once
-// Registers the cross-promotion behaviours, and clears their class-wide state (tests, restarts).
+// Registers the cross-promotion behaviours.
 
 namespace game::crosspromo {
 void register_types();
-void reset_class_state();
 }  // namespace game::crosspromo

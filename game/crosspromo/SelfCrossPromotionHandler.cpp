@@ -7,10 +7,10 @@
 
 namespace game {
 
-bool SelfCrossPromotionHandler::_updatesChecked = false;
+engine::PerRuntime<bool> SelfCrossPromotionHandler::_updatesChecked{false};
 
 SelfCrossPromotionHandler::SelfCrossPromotionHandler()
-    : SingleAppPromo(crosspromo::self_promo_profile, _updatesChecked, &AssignAdIds_Kiv::loadingScreenLink,
+    : SingleAppPromo(crosspromo::self_promo_profile, *_updatesChecked, &AssignAdIds_Kiv::loadingScreenLink,
                      &Mirelo::SelfCrossPromo::SelfCrossPromoUtils::GetSprite) {}
 
 void SelfCrossPromotionHandler::reflect(engine::TypeBuilder<SelfCrossPromotionHandler>& t) {
@@ -22,7 +22,7 @@ engine::Routine<> SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   co_await refresh_.picture_pass(forceReplace);
   if (SplashLoadCrossPromotion || !refresh_._currentDesc) co_return;
   show_random_app({PlayBtn.get(), OkBtn.get()});
-  if (!forceReplace && !_updatesChecked) checkForUpdates();
+  if (!forceReplace && !*_updatesChecked) checkForUpdates();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "game/crosspromo/SingleAppPromo.h"
 
 namespace game {
@@ -14,7 +15,7 @@ class SelfCrossPromotionHandler : public SingleAppPromo {
 
   engine::Ref<engine::ui::Button> OkBtn;
   engine::Ref<engine::SceneObject> PromoWindow;
-  static bool _updatesChecked;
+  static engine::PerRuntime<bool> _updatesChecked;
 
   static void reflect(engine::TypeBuilder<SelfCrossPromotionHandler>& t);
 

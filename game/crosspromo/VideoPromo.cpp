@@ -23,10 +23,10 @@ namespace game {
 
 using Mirelo::SelfCrossPromo::GifCrossPromotionUtils_Kiv;
 
-std::vector<GifImagesList> VideoPromo::imagesList;
-std::optional<std::vector<std::string>> VideoPromo::videoLinks;
-bool VideoPromo::isLooding = false;
-std::vector<GifImagesList> VideoPromo::videoApps;
+engine::PerRuntime<std::vector<GifImagesList>> VideoPromo::imagesList;
+engine::PerRuntime<std::optional<std::vector<std::string>>> VideoPromo::videoLinks;
+engine::PerRuntime<bool> VideoPromo::isLooding{false};
+engine::PerRuntime<std::vector<GifImagesList>> VideoPromo::videoApps;
 
 namespace {
 constexpr int fast_ping_ms = 69;  // at most this round trip counts as a network worth downloading over
@@ -39,9 +39,9 @@ std::string video_check(const std::filesystem::path& written) {
 }
 
 void add_video(std::string path, const crosspromo::AppItem& app) {
-  if (!VideoPromo::videoLinks) VideoPromo::videoLinks.emplace();
-  VideoPromo::videoLinks->push_back(std::move(path));
-  VideoPromo::videoApps.emplace_back(app.Id, app.AppTitle);
+  if (!*VideoPromo::videoLinks) VideoPromo::videoLinks->emplace();
+  (*VideoPromo::videoLinks)->push_back(std::move(path));
+  VideoPromo::videoApps->emplace_back(app.Id, app.AppTitle);
 }
 }  // namespace
 
@@ -58,26 +58,19 @@ void VideoPromo::reflect(engine::TypeBuilder<VideoPromo>& t) {
       .op("PlayMoreGamesVideo", &VideoPromo::PlayMoreGamesVideo);
 }
 
-void VideoPromo::reset_class_state() {
-  imagesList.clear();
-  videoLinks.reset();
-  videoApps.clear();
-  isLooding = false;
-}
-
 void VideoPromo::start() {
   persistancePath = crosspromo::data_folder().string();
   if (SplashLoadCrossPromotion) {
     MakingThreadToLoadImages();
     return;
   }
-  if (accountNameText && AssignAdIds_Kiv::instance) accountNameText->set_text(AssignAdIds_Kiv::instance->accountName);
+  if (accountNameText && *AssignAdIds_Kiv::instance) accountNameText->set_text((*AssignAdIds_Kiv::instance)->accountName);
   start_routine(updateUI(false), "updateUI");
 }
 
 void VideoPromo::on_disable() {
-  if (videoLinks) videoLinks->clear();
-  videoApps.clear();
+  if (*videoLinks) (*videoLinks)->clear();
+  videoApps->clear();
 }
 
 void VideoPromo::MakingThreadToLoadImages() {
@@ -113,14 +106,14 @@ void VideoPromo::begin_load_images(bool forceReplace) {
 
 void VideoPromo::checkForUpdates() {
   // Without a descriptor address there is nothing to download: the cache (if any) is shown.
-  if (!AssignAdIds_Kiv::instance || AssignAdIds_Kiv::instance->gifAdsDropboxLink.empty()) {
+  if (!*AssignAdIds_Kiv::instance || (*AssignAdIds_Kiv::instance)->gifAdsDropboxLink.empty()) {
     engine::log::info("Gif Ads: no descriptor address is set; using the cache");
     if (_currentDesc) begin_load_images(false);
     else stop_loading();
     return;
   }
   engine::log::error("Going To check internet");
-  auto* checker = CheckInternetConnectivity_Kiv::_instance.get();
+  auto* checker = CheckInternetConnectivity_Kiv::_instance->get();
   if (crosspromo::reachable() && checker) {
     engine::Ref<VideoPromo> self(this);
     checker->CheckInternetConnection([self](bool connection, std::shared_ptr<services::PingProbe> ping) {
@@ -148,14 +141,14 @@ void VideoPromo::AfterCheckInternet(bool, const std::shared_ptr<services::PingPr
 
 engine::Routine<> VideoPromo::DownloadJsonDescriptor() {
   if (!crosspromo::reachable()) co_return;
-  if (!AssignAdIds_Kiv::instance) {
+  if (!*AssignAdIds_Kiv::instance) {
     engine::log::warning("Gif Ads: no ad hub, so no descriptor address; using the cache");
     if (_currentDesc) begin_load_images(false);
     else stop_loading();
     co_return;
   }
   engine::log::info("At Download Json DROPBOX LINK");
-  auto req = engine::net::Http::get(AssignAdIds_Kiv::instance->gifAdsDropboxLink,
+  auto req = engine::net::Http::get((*AssignAdIds_Kiv::instance)->gifAdsDropboxLink,
                                     crosspromo::promo_http_options(crosspromo::max_descriptor_bytes));
   auto answered = engine::until([req] { return req->done(); });
   co_await answered;
@@ -197,7 +190,7 @@ engine::Routine<> VideoPromo::updateNativeAds(std::string responseJson) {
 
 engine::Routine<> VideoPromo::LoadImages(bool forceReplace) {
   isLooding = false;
-  imagesList.clear();
+  imagesList->clear();
   if (!_currentDesc) {
     engine::log::error("NativeAds: desciptor is NULL");
     co_return;
@@ -209,7 +202,7 @@ engine::Routine<> VideoPromo::LoadImages(bool forceReplace) {
   // Walk a copy: a newer descriptor may replace _currentDesc while a download is awaited.
   const std::vector<AppItem> items = _currentDesc->Items;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    imagesList.emplace_back(items[i].Id, items[i].AppTitle);
+    imagesList->emplace_back(items[i].Id, items[i].AppTitle);
     engine::log::info("At LoadImages For");
     const std::string path = GifCrossPromotionUtils_Kiv::GetGifImagePath(i, persistancePath);
     bool present = !forceReplace && crosspromo::file_exists(path);
@@ -227,7 +220,7 @@ engine::Routine<> VideoPromo::LoadImages(bool forceReplace) {
       add_video(path, items[static_cast<std::size_t>(i)]);
     }
   }
-  engine::log::error(fmt::format("List size {}", imagesList.size()));
+  engine::log::error(fmt::format("List size {}", imagesList->size()));
 }
 
 engine::Routine<bool> VideoPromo::downloadImage(int index) {
@@ -258,21 +251,21 @@ engine::Routine<bool> VideoPromo::downloadImage(int index) {
 engine::Routine<> VideoPromo::updateUI(bool) {
   co_await engine::seconds(0.2);
   PlayMoreGamesVideo();
-  while (!videoLinks && isLooding) co_await engine::seconds(0.2);
-  if (!videoLinks) {
+  while (!*videoLinks && *isLooding) co_await engine::seconds(0.2);
+  if (!*videoLinks) {
     if (crosspromo::reachable()) MakingThreadToLoadImages();
     co_return;
   }
   for (;;) {
-    const int count = static_cast<int>(videoLinks ? videoLinks->size() : 0);
-    if (videoLinks) {
+    const int count = static_cast<int>(*videoLinks ? (*videoLinks)->size() : 0);
+    if (*videoLinks) {
       engine::log::info(fmt::format("Total Videos {}", count));
       randomNumberofApps = count > 0 ? engine::Random::range(0, count) : 0;
       engine::log::info(fmt::format("Total Apps {}", randomNumberofApps));
     } else {
       randomNumberofApps = -99;
     }
-    engine::log::info(fmt::format("image list {}", imagesList.size()));
+    engine::log::info(fmt::format("image list {}", imagesList->size()));
     if (randomNumberofApps >= 0 && randomNumberofApps < count) co_await show_app(randomNumberofApps);
     co_await engine::seconds(cycle_seconds);
   }
@@ -280,17 +273,17 @@ engine::Routine<> VideoPromo::updateUI(bool) {
 
 engine::Routine<> VideoPromo::show_app(int video_index) {
   // Each video is paired with its own app, whatever became of the shared list since.
-  if (video_index >= static_cast<int>(videoApps.size())) {
+  if (video_index >= static_cast<int>(videoApps->size())) {
     engine::log::warningf("Gif Ads: video {} has no app; skipped", video_index);
     co_return;
   }
-  id = videoApps[static_cast<std::size_t>(video_index)].bundleId;
-  const std::string title = videoApps[static_cast<std::size_t>(video_index)].name;
+  id = (*videoApps)[static_cast<std::size_t>(video_index)].bundleId;
+  const std::string title = (*videoApps)[static_cast<std::size_t>(video_index)].name;
   if (id == crosspromo::own_package_id()) {
     if (PromoImage) PromoImage->set_active(false);
   } else if (engine::VideoPlayer* player = videoPlayer.get()) {
     player->set_source(engine::VideoSource::url);
-    player->url = (*videoLinks)[static_cast<std::size_t>(video_index)];
+    player->url = (**videoLinks)[static_cast<std::size_t>(video_index)];
     if (PromoImage) PromoImage->set_active(true);
     player->set_time(0);
     player->play();
@@ -315,7 +308,7 @@ engine::Routine<> VideoPromo::show_app(int video_index) {
 }
 
 void VideoPromo::PlayMoreGamesVideo() {
-  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get();
+  AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance->get();
   if (!hub) {
     engine::log::warning("Gif Ads: no ad hub, so no account to show");
     return;
@@ -339,9 +332,10 @@ std::function<void()> VideoPromo::getBtnAction(const std::string& app_id) {
 }
 
 std::function<void()> VideoPromo::getBtnMoreGame() {
-  // One action for every panel; it reads the hub's address when pressed.
+  // One action for every panel; it reads the hub's address when pressed. Process-wide: it holds no
+  // state of its own.
   static const std::function<void()> action = [] {
-    if (AssignAdIds_Kiv::instance) crosspromo::address_action(AssignAdIds_Kiv::instance->moreGames)();
+    if (*AssignAdIds_Kiv::instance) crosspromo::address_action((*AssignAdIds_Kiv::instance)->moreGames)();
   };
   return action;
 }

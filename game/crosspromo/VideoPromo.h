@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "game/crosspromo/PromoDescriptor.h"
 #include "services/Pinger.h"
 
@@ -51,14 +52,13 @@ class VideoPromo : public engine::Behaviour {
   std::string persistancePath;
   std::optional<CrossPromoDescriptor> _currentDesc;
 
-  static std::vector<GifImagesList> imagesList;
-  static std::optional<std::vector<std::string>> videoLinks;
-  static bool isLooding;
+  static engine::PerRuntime<std::vector<GifImagesList>> imagesList;
+  static engine::PerRuntime<std::optional<std::vector<std::string>>> videoLinks;
+  static engine::PerRuntime<bool> isLooding;
   // The app of each entry of videoLinks, so a video is always shown with its own title and link.
-  static std::vector<GifImagesList> videoApps;
+  static engine::PerRuntime<std::vector<GifImagesList>> videoApps;
 
   static void reflect(engine::TypeBuilder<VideoPromo>& t);
-  static void reset_class_state();
 
   void start() override;
   void on_disable() override;

@@ -48,7 +48,7 @@ void to_selection() {
 namespace {
 engine::Routine<> banner_loop() {
   for (;;) {
-    AssignAdIds_Kiv::instance->ShowBanner();
+    (*AssignAdIds_Kiv::instance)->ShowBanner();
     co_await engine::seconds(0.1);
   }
 }

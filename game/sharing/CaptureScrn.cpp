@@ -12,7 +12,7 @@
 
 namespace game {
 
-engine::Ref<CaptureScrn> CaptureScrn::Instance;
+engine::PerRuntime<engine::Ref<CaptureScrn>> CaptureScrn::Instance;
 
 void CaptureScrn::reflect(engine::TypeBuilder<CaptureScrn>& t) {
   t.field("captureButton", &CaptureScrn::captureButton).field("flash", &CaptureScrn::flash);
@@ -23,7 +23,7 @@ void CaptureScrn::reflect(engine::TypeBuilder<CaptureScrn>& t) {
 }
 
 void CaptureScrn::awake() {
-  if (Instance && Instance.get() != this) return;
+  if (*Instance && Instance->get() != this) return;
   Instance = this;
   engine::dont_destroy_on_load(object().root());
 }
@@ -36,14 +36,14 @@ void CaptureScrn::find_buttons() {
   // The scene's own objects only: a persistent "buttons" would never be the room's.
   engine::SceneObject* b = engine::SceneObject::find("buttons");
   BtnHome = b && b->set() == engine::ObjectSet::scene ? b : nullptr;
-  if (!BtnHome && Instance.get() != this)
+  if (!BtnHome && Instance->get() != this)
     engine::log::warning("CaptureScrn: the scene has no object named \"buttons\"");
 }
 
 void CaptureScrn::update() {
   // The persistent camera button's canvas outlives every scene: it is drawn (and pressed) through
   // the main camera of whichever scene is on.
-  if (auto* canvas = object().get_component<engine::ui::Canvas>(); canvas && Instance.get() == this) {
+  if (auto* canvas = object().get_component<engine::ui::Canvas>(); canvas && Instance->get() == this) {
     engine::ui::Camera* main = engine::ui::Camera::main();
     if (main && canvas->world_camera.get() != main) {
       canvas->world_camera = main;

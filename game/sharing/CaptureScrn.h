@@ -6,13 +6,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 
 namespace game {
 
 class CaptureScrn : public engine::Behaviour {
  public:
-  static engine::Ref<CaptureScrn> Instance;
+  static engine::PerRuntime<engine::Ref<CaptureScrn>> Instance;
   engine::Ref<engine::SceneObject> BtnHome;  // "buttons" of the scene on show, found as each scene starts
   // Scene data, both optional: the camera button (shown only while the scene has "buttons") and a
   // white picture that flashes as the buttons come back.

@@ -11,24 +11,24 @@
 
 namespace game {
 
-engine::Ref<GeneralScript> GeneralScript::_instance;
+engine::PerRuntime<engine::Ref<GeneralScript>> GeneralScript::_instance;
 
 void GeneralScript::reflect(engine::TypeBuilder<GeneralScript>& t) {
   t.op("TakeScreenShot", &GeneralScript::take_screen_shot_op).op("ShareImage", &GeneralScript::ShareImage);
 }
 
 void GeneralScript::awake() {
-  if (_instance && _instance.get() != this) return;  // another live one keeps the place
+  if (*_instance && _instance->get() != this) return;  // another live one keeps the place
   _instance = this;
   engine::set_exception_report_hook([](const std::string& message, const std::string& place) {
-    if (GeneralScript* g = _instance.get()) g->SendExceptionEmail(message, place);
+    if (GeneralScript* g = _instance->get()) g->SendExceptionEmail(message, place);
   });
 }
 
 void GeneralScript::start() { nativeShare = services::ShareRequest{}; }
 
 void GeneralScript::on_destroy() {
-  if (_instance.get() != this) return;
+  if (_instance->get() != this) return;
   _instance = nullptr;
   engine::clear_exception_report_hook();
 }
@@ -98,7 +98,7 @@ void GeneralScript::ShareImage() {
     engine::log::warning("Share: no picture has been captured yet");
     return;
   }
-  const AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance.get();
+  const AssignAdIds_Kiv* hub = AssignAdIds_Kiv::instance->get();
   nativeShare.text = hub ? hub->textToShare : std::string();
   // Each share offers the picture just taken, never an older one the child did not mean to send.
   nativeShare.files = {imageFinalPath};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Image.h"
 #include "game/sharing/LocalClock.h"
 #include "services/ShareSheet.h"
@@ -15,7 +16,7 @@ namespace game {
 
 class GeneralScript : public engine::Behaviour {
  public:
-  static engine::Ref<GeneralScript> _instance;
+  static engine::PerRuntime<engine::Ref<GeneralScript>> _instance;
   services::ShareRequest nativeShare;  // made when the behaviour starts, reused for every share
   engine::Image textureToSave;         // the last captured screen
   WallTime currentDateTime{};          // the moment of the last capture request

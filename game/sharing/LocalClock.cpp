@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/FieldOverrides.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -37,12 +38,13 @@ namespace game {
 namespace {
 
 WallClock& test_clock() {
-  static WallClock clock;
-  return clock;
+  static engine::PerRuntime<WallClock> clock;
+  return *clock;
 }
 
 // Where the wall clock starts, from --config {"clock": {"start": ...}}; a bad value is logged once
-// per document and the system clock is used.
+// per document and the system clock is used. Process-wide: only the claimed name; the value is read
+// per runtime.
 const engine::Setting<ClockStart> configured_start{
     "clock", "start", ClockStart{},
     engine::BadValueLine{engine::log::Level::error,

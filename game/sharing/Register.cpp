@@ -1,10 +1,8 @@
 #include "game/sharing/Register.h"
 
-#include "engine/core/Guard.h"
 #include "engine/core/Registry.h"
 #include "game/sharing/CaptureScrn.h"
 #include "game/sharing/GeneralScript.h"
-#include "game/sharing/LocalClock.h"
 #include "game/sharing/ShareScreenScript_Kiv.h"
 #include "game/sharing/ToastMessage.h"
 
@@ -15,14 +13,6 @@ void register_types() {
   engine::register_type<ShareScreenScript_Kiv>("ShareScreenScript_Kiv");
   engine::register_type<ToastMessage>("ToastMessage");
   engine::register_type<CaptureScrn>("CaptureScrn");
-}
-
-void reset_class_state() {
-  if (GeneralScript::_instance) engine::clear_exception_report_hook();
-  GeneralScript::_instance = nullptr;
-  ToastMessage::Instance = nullptr;
-  CaptureScrn::Instance = nullptr;
-  set_wall_clock({});
 }
 
 }  // namespace game::sharing

@@ -1,9 +1,8 @@
 #pragma once
-// Registers the sharing behaviours and clears their class-wide state.
+// Registers the sharing behaviours.
 
 namespace game::sharing {
 
 void register_types();
-void reset_class_state();
 
 }  // namespace game::sharing

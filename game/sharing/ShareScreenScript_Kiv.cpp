@@ -13,7 +13,7 @@ void ShareScreenScript_Kiv::reflect(engine::TypeBuilder<ShareScreenScript_Kiv>& 
 }
 
 void ShareScreenScript_Kiv::ShareScreenShot() {
-  if (!GeneralScript::_instance) {
+  if (!*GeneralScript::_instance) {
     engine::log::warning("Share: there is no GeneralScript in this scene, so nothing is shared");
     return;
   }
@@ -21,7 +21,7 @@ void ShareScreenScript_Kiv::ShareScreenShot() {
   // gate has closed, so it shows the room without it.
   engine::Ref<ShareScreenScript_Kiv> self(this);
   ParentalGate::ask([self] {
-    GeneralScript* sharer = GeneralScript::_instance.get();
+    GeneralScript* sharer = GeneralScript::_instance->get();
     if (!self || !sharer) {
       engine::log::warning("Share: the room was left before the gate was answered, so nothing is shared");
       return;

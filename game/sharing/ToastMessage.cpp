@@ -7,14 +7,14 @@
 
 namespace game {
 
-engine::Ref<ToastMessage> ToastMessage::Instance;
+engine::PerRuntime<engine::Ref<ToastMessage>> ToastMessage::Instance;
 
 void ToastMessage::reflect(engine::TypeBuilder<ToastMessage>& t) {
   t.op("ShowToastMessage", &ToastMessage::ShowToastMessage);
 }
 
 void ToastMessage::awake() {
-  if (Instance && Instance.get() != this) return;
+  if (*Instance && Instance->get() != this) return;
   Instance = this;
   engine::dont_destroy_on_load(object().root());
 }

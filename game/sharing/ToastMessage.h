@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 
 class ToastMessage : public engine::Behaviour {
  public:
-  static engine::Ref<ToastMessage> Instance;
+  static engine::PerRuntime<engine::Ref<ToastMessage>> Instance;
   std::string toastString;  // the text of the toast being shown
 
   static void reflect(engine::TypeBuilder<ToastMessage>& t);

@@ -29,7 +29,7 @@ void LoadingScreen::reflect(engine::TypeBuilder<LoadingScreen>& t) {
 }
 
 void LoadingScreen::start() {
-  AssignAdIds_Kiv::instance->HideBanner();
+  (*AssignAdIds_Kiv::instance)->HideBanner();
   slider->set_fill_amount(0);
   progress = 0;
   loadingButton = object().get_component<engine::ui::Button>();
@@ -65,7 +65,7 @@ engine::Routine<> LoadingScreen::loading() {
 }
 
 void LoadingScreen::LoadNextScene() {
-  if (AssignAdIds_Kiv::instance->banners_wanted()) AssignAdIds_Kiv::instance->ShowBanner();
+  if ((*AssignAdIds_Kiv::instance)->banners_wanted()) (*AssignAdIds_Kiv::instance)->ShowBanner();
   start_routine(clean_up(), "clean_up");
 }
 

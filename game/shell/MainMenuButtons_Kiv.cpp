@@ -65,10 +65,10 @@ void MainMenuButtons_Kiv::CloseGDPRPanel() {
   GDPRPanel->set_active(false);
 }
 
-void MainMenuButtons_Kiv::MoreGames() { open_after_gate(AssignAdIds_Kiv::instance->moreGames); }
+void MainMenuButtons_Kiv::MoreGames() { open_after_gate((*AssignAdIds_Kiv::instance)->moreGames); }
 
-void MainMenuButtons_Kiv::RateUsLink() { open_after_gate(AssignAdIds_Kiv::instance->rates_us); }
+void MainMenuButtons_Kiv::RateUsLink() { open_after_gate((*AssignAdIds_Kiv::instance)->rates_us); }
 
-void MainMenuButtons_Kiv::PrivacyPolicyLink() { open_after_gate(AssignAdIds_Kiv::instance->privacypolicy); }
+void MainMenuButtons_Kiv::PrivacyPolicyLink() { open_after_gate((*AssignAdIds_Kiv::instance)->privacypolicy); }
 
 }  // namespace game

@@ -38,7 +38,7 @@ void PopupHandler_Kiv::start() {
 
 void PopupHandler_Kiv::RateUs() {
   // The desktop has no store app, so the page is the hub's own store address.
-  open_after_gate(AssignAdIds_Kiv::instance->rates_us, [] { engine::Settings::set_int("AppRate", 1); });
+  open_after_gate((*AssignAdIds_Kiv::instance)->rates_us, [] { engine::Settings::set_int("AppRate", 1); });
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ void PrivacyPanel_Kiv::start() {
   if (engine::Settings::get_int("PrivacyPolicy", 0) == 1) object().set_active(false);
 }
 
-void PrivacyPanel_Kiv::VisitWebsite() { open_after_gate(AssignAdIds_Kiv::instance->privacypolicy); }
+void PrivacyPanel_Kiv::VisitWebsite() { open_after_gate((*AssignAdIds_Kiv::instance)->privacypolicy); }
 
 void PrivacyPanel_Kiv::AcceptOurPrivacyPolicy() { engine::Settings::set_int("PrivacyPolicy", 1); }
 

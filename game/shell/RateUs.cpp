@@ -41,7 +41,7 @@ void RateUs::HideAllPanel() { oth->set_active(false); }
 
 void RateUs::GoingToStore() {
   // Storing the flag alone would retire the panel for good although no store page ever opened.
-  open_after_gate(AssignAdIds_Kiv::instance->rates_us, [] { engine::Settings::set_int("RateUs", 1); });
+  open_after_gate((*AssignAdIds_Kiv::instance)->rates_us, [] { engine::Settings::set_int("RateUs", 1); });
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ void Selection::reflect(engine::TypeBuilder<Selection>& t) {
   t.op("Home", &Selection::Home).op("LoadScene", &Selection::LoadScene);
 }
 
-void Selection::start() { AssignAdIds_Kiv::instance->ShowBanner(); }
+void Selection::start() { (*AssignAdIds_Kiv::instance)->ShowBanner(); }
 
 void Selection::update() {
   if (engine::SceneObject* s = sun.get()) {
@@ -25,7 +25,7 @@ void Selection::update() {
     e.z += sun_degrees_per_second * engine::Time::delta_time();
     s->transform().set_local_euler_angles(e);
   }
-  AssignAdIds_Kiv::instance->ShowBanner();
+  (*AssignAdIds_Kiv::instance)->ShowBanner();
 }
 
 void Selection::Home() { engine::SceneManager::load_scene("main menu"); }

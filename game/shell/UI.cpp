@@ -38,8 +38,8 @@ engine::Routine<> UI::leaves(int x_min, int x_max) {
 
 void UI::Selection() { engine::SceneManager::load_scene("Selection"); }
 
-void UI::MoreGames() { open_after_gate(AssignAdIds_Kiv::instance->moreGames); }
+void UI::MoreGames() { open_after_gate((*AssignAdIds_Kiv::instance)->moreGames); }
 
-void UI::Privacy() { open_after_gate(AssignAdIds_Kiv::instance->privacypolicy); }
+void UI::Privacy() { open_after_gate((*AssignAdIds_Kiv::instance)->privacypolicy); }
 
 }  // namespace game

@@ -22,7 +22,7 @@ void splash::start() {
 }
 
 engine::Routine<> splash::chk() {
-  AssignAdIds_Kiv::instance->HideBanner();
+  (*AssignAdIds_Kiv::instance)->HideBanner();
   co_await engine::seconds(0.1);
   start_check();
 }

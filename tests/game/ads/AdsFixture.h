@@ -37,7 +37,7 @@ class AdsTest : public ::testing::Test {
     h.load_fixture(ads_scene(hub_extra));
     h.frames(3);
   }
-  game::AssignAdIds_Kiv& hub() { return *game::AssignAdIds_Kiv::instance; }
+  game::AssignAdIds_Kiv& hub() { return **game::AssignAdIds_Kiv::instance; }
   game::AdsCaller_Kiv& caller() { return *hub().adCaller; }
   game::ads_sequence& sequence() { return h.find("ad_sequence")->get<game::ads_sequence>(); }
   int admob_calls(const std::string& prefix) const { return h_admob().count_calls(prefix); }

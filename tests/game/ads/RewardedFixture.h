@@ -51,15 +51,8 @@ class RewardedTest : public AdsTest {
     h.frames(3);
     game::WatchRewardedVideoAd_Kiv::callBackObject = h.find("Requester");
   }
-  // A fresh AppLovin double has no event sink; this one delivers like the running services do.
-  void reconnect_applovin() {
-    h.applovin->set_event_sink([](const std::string& receiver, const std::string& event) {
-      if (engine::SceneObject* target = engine::SceneObject::find(receiver))
-        target->send_message("onAppLovinEventReceived", event);
-    });
-  }
   ResultRecorder& recorder() { return h.find("Requester")->get<ResultRecorder>(); }
-  game::WatchRewardedVideoAd_Kiv& flow() { return *game::WatchRewardedVideoAd_Kiv::instance; }
+  game::WatchRewardedVideoAd_Kiv& flow() { return **game::WatchRewardedVideoAd_Kiv::instance; }
   // Which network has an ad on screen: "admob", "applovin", "velto" or "none".
   std::string showing() const {
     if (h.admob->showing()) return "admob";

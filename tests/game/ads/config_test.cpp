@@ -12,7 +12,6 @@ namespace {
 
 class Configured : public AdsTest {
  protected:
-  void SetUp() override { game::set_wall_clock({}); }
   void TearDown() override { engine::Config::set(nlohmann::json::object()); }
   void configure(const char* json) { engine::Config::set(nlohmann::json::parse(json)); }
 };
@@ -26,7 +25,7 @@ TEST_F(Configured, HubAndConnectivityFieldsTakeGoodValuesAndKeepTheirOwnForBadOn
   EXPECT_EQ(hub().admobInterstial, "test-inter");   // the scene's, where the document is silent
   EXPECT_EQ(hub().moreGames, "https://g.example");
   EXPECT_EQ(hub().adsPosition, 1);
-  auto* check = game::CheckInternetConnectivity_Kiv::_instance.get();
+  auto* check = game::CheckInternetConnectivity_Kiv::_instance->get();
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->pingAddress, "198.51.100.1");
   EXPECT_EQ(check->timeOut, 1.0f);

@@ -17,101 +17,103 @@ struct Fill {
 
 class Chains : public RewardedTest {
  protected:
-  void prepare(int sequence, Fill fill, bool show_ads = true) {
-    engine::World::get().clear();
-    game::reset_class_state();
-    *h.admob = services::fakes::FakeAdMob();
-    *h.applovin = services::fakes::FakeAppLovin();
-    *h.velto = services::fakes::FakeVelto();
-    *h.remote = services::fakes::FakeRemoteSettings();
-    reconnect_applovin();
-    h.toasts->history.clear();
+  void prepare(int sequence, Fill fill, bool show_ads = true, const std::string& hub_extra = "") {
     if (!fill.admob) h.admob->set_answer(AdKind::rewarded, LoadAnswer::fail);
     if (!fill.applovin) h.applovin->set_answer(AdKind::rewarded, LoadAnswer::fail);
     engine::Settings::set_int("rewarded_ads_sequence", sequence);
-    start_rewarded();
+    start_rewarded(hub_extra);
     h.velto->set_ready("rewardedVideo", fill.velto);
     h.remote->arrive({{"showAds", show_ads}});
     h.frame();
   }
 };
 
-TEST_F(Chains, EachSequenceAsksTheNetworksInItsOrderAndAnswersExactlyOnce) {
+struct FillCase {
+  const char* name;
+  Fill fill;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+const FillCase fills[] = {{"all", {true, true, true}},
+                          {"admob only", {true, false, false}},
+                          {"applovin only", {false, true, false}},
+                          {"velto only", {false, false, true}},
+                          {"none", {false, false, false}}};
+
+// Each sequence number with each fill, in a run of its own.
+class SequenceChains : public Chains, public ::testing::WithParamInterface<std::tuple<int, FillCase>> {};
+
+TEST_P(SequenceChains, EachSequenceAsksTheNetworksInItsOrderAndAnswersExactlyOnce) {
   // First network asked, per sequence number: AdMob, Velto, AppLovin, then the fourth order (as Velto's).
   const std::map<int, std::string> order = {{0, "AVL"}, {1, "VAL"}, {2, "LVA"}, {3, "VAL"}};
-  const std::pair<const char*, Fill> fills[] = {{"all", {true, true, true}},
-                                                {"admob only", {true, false, false}},
-                                                {"applovin only", {false, true, false}},
-                                                {"velto only", {false, false, true}},
-                                                {"none", {false, false, false}}};
-  for (const auto& [sequence, networks] : order) {
-    for (const auto& [fill_name, fill] : fills) {
-      SCOPED_TRACE("sequence " + std::to_string(sequence) + ", " + fill_name);
-      prepare(sequence, fill);
-      flow().CallRewardedAd();
-      h.frames(10);  // the connectivity check answers
-      std::string expected = "none";
-      for (char n : networks) {
-        const bool ready = n == 'A' ? fill.admob : n == 'L' ? fill.applovin : fill.velto;
-        if (ready) {
-          expected = n == 'A' ? "admob" : n == 'L' ? "applovin" : "velto";
-          break;
-        }
-      }
-      EXPECT_EQ(showing(), expected);
-      watch_to_end();
-      h.frames(70);  // later loads (AppLovin retries, AdMob reloads) must not answer again
-      if (expected == "none") {
-        EXPECT_EQ(recorder().counts["RewardedVideoFailed"], 1);
-        EXPECT_TRUE(toasted("Sorry,No Video Available"));
-      } else {
-        EXPECT_EQ(recorder().counts["VideoWatches"], 1);
-      }
-      EXPECT_EQ(recorder().total(), 1);
+  const auto& [sequence, fill_case] = GetParam();
+  const Fill& fill = fill_case.fill;
+  prepare(sequence, fill);
+  flow().CallRewardedAd();
+  h.frames(10);  // the connectivity check answers
+  std::string expected = "none";
+  for (char n : order.at(sequence)) {
+    const bool ready = n == 'A' ? fill.admob : n == 'L' ? fill.applovin : fill.velto;
+    if (ready) {
+      expected = n == 'A' ? "admob" : n == 'L' ? "applovin" : "velto";
+      break;
     }
+  }
+  EXPECT_EQ(showing(), expected);
+  watch_to_end();
+  h.frames(70);  // later loads (AppLovin retries, AdMob reloads) must not answer again
+  if (expected == "none") {
+    EXPECT_EQ(recorder().counts["RewardedVideoFailed"], 1);
+    EXPECT_TRUE(toasted("Sorry,No Video Available"));
+  } else {
+    EXPECT_EQ(recorder().counts["VideoWatches"], 1);
+  }
+  EXPECT_EQ(recorder().total(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, SequenceChains, ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::ValuesIn(fills)));
+
+struct ConnectionCase {
+  const char* name;
+  bool reachable;
+  std::optional<int> ping_ms;  // nullopt: no answer at all
+  bool show_ads;
+  bool admob_filled;
+  const char* shows;
+  const char* message;
+  const char* toast;  // "" for none
+};
+void PrintTo(const ConnectionCase& c, std::ostream* os) { *os << c.name; }
+const ConnectionCase connection_cases[] = {
+    {"offline", false, 20, true, true, "none", "RewardedVideoFailed", "Sorry,No Internet Connection"},
+    {"slow, AdMob ready", true, 250, true, true, "admob", "VideoWatches", ""},
+    {"slow, AdMob empty", true, 250, true, false, "none", "RewardedVideoFailed", "Sorry, Internet Seems to be slow."},
+    {"no ping answer", true, std::nullopt, true, false, "none", "RewardedVideoFailed", "Sorry, Internet Seems to be slow."},
+    {"showAds off, AdMob ready", true, 20, false, true, "admob", "VideoWatches", ""},
+    {"showAds off, AdMob empty", true, 20, false, false, "none", "RewardedVideoFailed", ""},
+};
+
+class Connections : public Chains, public ::testing::WithParamInterface<ConnectionCase> {};
+
+TEST_P(Connections, OfflineSlowOrSwitchedOffEachAnswerOnce) {
+  const ConnectionCase& c = GetParam();
+  prepare(1, {c.admob_filled, true, true}, c.show_ads);
+  h.pinger->reply_ms = c.ping_ms;
+  engine::net::force_reachability(c.reachable ? engine::net::Reachability::reachable : engine::net::Reachability::none);
+  flow().CallRewardedAd();
+  h.advance(1.3);
+  EXPECT_EQ(showing(), c.shows);
+  watch_to_end();
+  h.frames(30);
+  EXPECT_EQ(recorder().counts[c.message], 1);
+  EXPECT_EQ(recorder().total(), 1);
+  if (*c.toast) {
+    EXPECT_TRUE(toasted(c.toast));
   }
 }
 
-TEST_F(Chains, OfflineSlowOrSwitchedOffEachAnswerOnce) {
-  struct Case {
-    const char* name;
-    bool reachable;
-    std::optional<int> ping_ms;  // nullopt: no answer at all
-    bool show_ads;
-    bool admob_filled;
-    const char* shows;
-    const char* message;
-    const char* toast;  // "" for none
-  };
-  const Case cases[] = {
-      {"offline", false, 20, true, true, "none", "RewardedVideoFailed", "Sorry,No Internet Connection"},
-      {"slow, AdMob ready", true, 250, true, true, "admob", "VideoWatches", ""},
-      {"slow, AdMob empty", true, 250, true, false, "none", "RewardedVideoFailed", "Sorry, Internet Seems to be slow."},
-      {"no ping answer", true, std::nullopt, true, false, "none", "RewardedVideoFailed", "Sorry, Internet Seems to be slow."},
-      {"showAds off, AdMob ready", true, 20, false, true, "admob", "VideoWatches", ""},
-      {"showAds off, AdMob empty", true, 20, false, false, "none", "RewardedVideoFailed", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    prepare(1, {c.admob_filled, true, true}, c.show_ads);
-    h.pinger->reply_ms = c.ping_ms;
-    engine::net::force_reachability(c.reachable ? engine::net::Reachability::reachable : engine::net::Reachability::none);
-    flow().CallRewardedAd();
-    h.advance(1.3);
-    EXPECT_EQ(showing(), c.shows);
-    watch_to_end();
-    h.frames(30);
-    EXPECT_EQ(recorder().counts[c.message], 1);
-    EXPECT_EQ(recorder().total(), 1);
-    if (*c.toast) {
-      EXPECT_TRUE(toasted(c.toast));
-    }
-    engine::net::force_reachability(engine::net::Reachability::reachable);
-    h.pinger->reply_ms = 20;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(States, Connections, ::testing::ValuesIn(connection_cases));
 
-TEST_F(Chains, ClosingAVideoEarlyFailsAndSkippingVeltoAnswersNothing) {
+TEST_F(Chains, ClosingAVideoEarlyFails) {
   prepare(0, {true, true, true});
   flow().CallRewardedAd();
   h.frames(10);
@@ -121,7 +123,9 @@ TEST_F(Chains, ClosingAVideoEarlyFailsAndSkippingVeltoAnswersNothing) {
   EXPECT_EQ(recorder().counts["RewardedVideoFailed"], 1);
   EXPECT_EQ(recorder().total(), 1);
   EXPECT_EQ(h.admob->count_calls("rewarded load"), 1);  // reloaded only after a reward
+}
 
+TEST_F(Chains, SkippingVeltoAnswersNothing) {
   prepare(1, {true, true, true});
   flow().CallRewardedAd();
   h.frames(10);
@@ -148,24 +152,22 @@ TEST_F(Chains, SequenceTenRotatesVeltoAppLovinAdMob) {
   EXPECT_EQ(recorder().total(), 4);
 }
 
-TEST_F(Chains, ASequenceNumberFromOutsideTheRangeStillPicksANetwork) {
-  for (int sequence : {-5, 4, 9, 11, 2147483647, -2147483647 - 1}) {
-    SCOPED_TRACE(sequence);
-    prepare(sequence, {true, true, true});
-    flow().CallRewardedAd();
-    h.frames(10);
-    EXPECT_EQ(showing(), "admob");
-    watch_to_end();
-    EXPECT_EQ(recorder().counts["VideoWatches"], 1);
-    EXPECT_EQ(recorder().total(), 1);
-  }
+class OutOfRange : public Chains, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutOfRange, ASequenceNumberFromOutsideTheRangeStillPicksANetwork) {
+  prepare(GetParam(), {true, true, true});
+  flow().CallRewardedAd();
+  h.frames(10);
+  EXPECT_EQ(showing(), "admob");
+  watch_to_end();
+  EXPECT_EQ(recorder().counts["VideoWatches"], 1);
+  EXPECT_EQ(recorder().total(), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Sequences, OutOfRange, ::testing::Values(-5, 4, 9, 11, 2147483647, -2147483647 - 1));
+
 TEST_F(Chains, TestingInEditorGoesStraightToVeltoAndOfflineFailsWithItsToast) {
-  prepare(0, {true, true, true});
-  engine::World::get().clear();
-  game::reset_class_state();
-  start_rewarded("\"TestingInEditor\": true");
+  prepare(0, {true, true, true}, true, "\"TestingInEditor\": true");
   h.velto->set_ready("rewardedVideo", true);
   engine::net::force_reachability(engine::net::Reachability::none);
   flow().CallRewardedAd();
@@ -176,39 +178,38 @@ TEST_F(Chains, TestingInEditorGoesStraightToVeltoAndOfflineFailsWithItsToast) {
   EXPECT_TRUE(h.pinger->addresses.empty());
 }
 
-TEST_F(Chains, EachNetworksInterstitialForARewardEndsInAdWatched) {
-  struct Case {
-    const char* name;
-    bool admob, applovin, velto;
-  };
-  for (const Case& c : {Case{"admob", true, false, false}, Case{"velto", false, false, true},
-                        Case{"applovin", false, true, false}}) {
-    SCOPED_TRACE(c.name);
-    engine::World::get().clear();
-    game::reset_class_state();
-    *h.admob = services::fakes::FakeAdMob();
-    *h.applovin = services::fakes::FakeAppLovin();
-    *h.velto = services::fakes::FakeVelto();
-    *h.remote = services::fakes::FakeRemoteSettings();
-    reconnect_applovin();
-    if (!c.admob) h.admob->set_answer(AdKind::interstitial, LoadAnswer::fail);
-    if (!c.applovin) h.applovin->set_answer(AdKind::interstitial, LoadAnswer::fail);
-    start_rewarded();
-    h.velto->set_ready("video", c.velto);
-    h.remote->arrive({{"showAds", true}});
-    h.frame();
-    game::InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = h.find("Requester");
-    game::InterstitialBasedItemsUnlocking_Kiv::instance->CallAdToUnockItem();
-    h.frames(10);
-    EXPECT_EQ(showing(), c.name);
-    if (std::string(c.name) == "admob") h.admob->close();
-    if (std::string(c.name) == "applovin") h.applovin->close();
-    if (std::string(c.name) == "velto") h.velto->finish(VeltoResult::finished);
-    h.frames(3);
-    EXPECT_EQ(recorder().counts["AdWatched"], 1);
-    EXPECT_EQ(recorder().total(), 1);
-  }
+struct InterstitialCase {
+  const char* name;
+  bool admob, applovin, velto;
+};
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardInterstitials : public RewardedTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(RewardInterstitials, EachNetworksInterstitialForARewardEndsInAdWatched) {
+  const InterstitialCase& c = GetParam();
+  if (!c.admob) h.admob->set_answer(AdKind::interstitial, LoadAnswer::fail);
+  if (!c.applovin) h.applovin->set_answer(AdKind::interstitial, LoadAnswer::fail);
+  start_rewarded();
+  h.velto->set_ready("video", c.velto);
+  h.remote->arrive({{"showAds", true}});
+  h.frame();
+  game::InterstitialBasedItemsUnlocking_Kiv::callBackObjectForInter = h.find("Requester");
+  (*game::InterstitialBasedItemsUnlocking_Kiv::instance)->CallAdToUnockItem();
+  h.frames(10);
+  EXPECT_EQ(showing(), c.name);
+  if (std::string(c.name) == "admob") h.admob->close();
+  if (std::string(c.name) == "applovin") h.applovin->close();
+  if (std::string(c.name) == "velto") h.velto->finish(VeltoResult::finished);
+  h.frames(3);
+  EXPECT_EQ(recorder().counts["AdWatched"], 1);
+  EXPECT_EQ(recorder().total(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Networks, RewardInterstitials,
+                         ::testing::Values(InterstitialCase{"admob", true, false, false},
+                                           InterstitialCase{"velto", false, false, true},
+                                           InterstitialCase{"applovin", false, true, false}));
 
 TEST_F(Chains, EveryNetworkIsAskedForChildDirectedAds) {
   prepare(0, {true, true, true});

@@ -32,70 +32,75 @@ class Scheduling : public AdsTest {
   void show_ads(bool on) { h.remote->arrive({{"showAds", on}}); }
 };
 
-TEST_F(Scheduling, EachChainAsksTheNetworksInItsOrder) {
-  struct Case {
-    const char* chain;
-    bool admob, applovin, velto;
-    const char* shows;
-    bool preloads;  // AppLovin was asked to preload
-  };
-  const Case cases[] = {
-      {"AdmobAd", true, true, true, "admob", false},       {"AdmobAd", false, true, true, "applovin", false},
-      {"AdmobAd", false, false, true, "velto", true},      {"AdmobAd", false, false, false, "none", true},
-      {"VeltoAd", true, true, true, "velto", false},       {"VeltoAd", true, true, false, "admob", false},
-      {"VeltoAd", false, true, false, "applovin", false},  {"VeltoAd", false, false, false, "none", true},
-      {"LovinAd", true, true, true, "applovin", false},    {"LovinAd", true, false, true, "admob", true},
-      {"LovinAd", false, false, true, "velto", true},      {"LovinAd", false, false, false, "none", true},
-      {"IronSourceAd", true, true, true, "admob", false},  {"IronSourceAd", false, true, true, "velto", false},
-      {"IronSourceAd", false, true, false, "applovin", false}, {"IronSourceAd", false, false, false, "none", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.chain) + " admob=" + std::to_string(c.admob) + " applovin=" + std::to_string(c.applovin) +
-                 " velto=" + std::to_string(c.velto));
-    engine::World::get().clear();
-    game::reset_class_state();
-    *h.admob = services::fakes::FakeAdMob();
-    *h.applovin = services::fakes::FakeAppLovin();
-    *h.velto = services::fakes::FakeVelto();
-    prepare(c.admob, c.applovin, c.velto);
-    const int preloads = count(h.applovin->calls(), "preload_interstitial");
-    caller().object().send_message(c.chain);
-    h.frame();
-    EXPECT_EQ(shown(), c.shows);
-    EXPECT_EQ(count(h.applovin->calls(), "preload_interstitial") > preloads, c.preloads);
-  }
+struct ChainCase {
+  const char* chain;
+  bool admob, applovin, velto;
+  const char* shows;
+  bool preloads;  // AppLovin was asked to preload
+};
+void PrintTo(const ChainCase& c, std::ostream* os) {
+  *os << c.chain << " admob=" << c.admob << " applovin=" << c.applovin << " velto=" << c.velto;
+}
+const ChainCase chain_cases[] = {
+    {"AdmobAd", true, true, true, "admob", false},       {"AdmobAd", false, true, true, "applovin", false},
+    {"AdmobAd", false, false, true, "velto", true},      {"AdmobAd", false, false, false, "none", true},
+    {"VeltoAd", true, true, true, "velto", false},       {"VeltoAd", true, true, false, "admob", false},
+    {"VeltoAd", false, true, false, "applovin", false},  {"VeltoAd", false, false, false, "none", true},
+    {"LovinAd", true, true, true, "applovin", false},    {"LovinAd", true, false, true, "admob", true},
+    {"LovinAd", false, false, true, "velto", true},      {"LovinAd", false, false, false, "none", true},
+    {"IronSourceAd", true, true, true, "admob", false},  {"IronSourceAd", false, true, true, "velto", false},
+    {"IronSourceAd", false, true, false, "applovin", false}, {"IronSourceAd", false, false, false, "none", true},
+};
+
+// Each case is a run of its own.
+class ChainOrder : public Scheduling, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(ChainOrder, EachChainAsksTheNetworksInItsOrder) {
+  const ChainCase& c = GetParam();
+  prepare(c.admob, c.applovin, c.velto);
+  const int preloads = count(h.applovin->calls(), "preload_interstitial");
+  caller().object().send_message(c.chain);
+  h.frame();
+  EXPECT_EQ(shown(), c.shows);
+  EXPECT_EQ(count(h.applovin->calls(), "preload_interstitial") > preloads, c.preloads);
 }
 
-TEST_F(Scheduling, PingBoundaries) {
-  struct Case {
-    std::optional<int> reply_ms;
-    bool connected;
-  };
-  for (Case c : {Case{0, true}, Case{119, true}, Case{120, false}, Case{std::nullopt, false}}) {
-    SCOPED_TRACE(c.reply_ms ? std::to_string(*c.reply_ms) : "no answer");
-    engine::World::get().clear();
-    game::reset_class_state();
-    start();
-    h.pinger->reply_ms = c.reply_ms;
-    std::optional<bool> answer;
-    double answered_at = 0;
-    const double asked_at = engine::Time::time();
-    game::CheckInternetConnectivity_Kiv::_instance->CheckInternetConnection(
-        [&](bool connected, std::shared_ptr<services::PingProbe>) {
-          answer = connected;
-          answered_at = engine::Time::time();
-        });
-    h.advance(1.5);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(*answer, c.connected);
-    EXPECT_EQ(h.pinger->addresses.back(), "192.0.2.7");
-    if (!c.reply_ms) {
-      EXPECT_GE(answered_at - asked_at, 0.99);  // a silent ping gives up after one second of game time
-      EXPECT_LE(answered_at - asked_at, 1.1);
-    }
-    EXPECT_FALSE(game::CheckInternetConnectivity_Kiv::_instance->busy);
+INSTANTIATE_TEST_SUITE_P(Networks, ChainOrder, ::testing::ValuesIn(chain_cases));
+
+struct PingCase {
+  std::optional<int> reply_ms;
+  bool connected;
+};
+void PrintTo(const PingCase& c, std::ostream* os) { *os << (c.reply_ms ? std::to_string(*c.reply_ms) + " ms" : "no answer"); }
+
+class PingBoundaries : public Scheduling, public ::testing::WithParamInterface<PingCase> {};
+
+TEST_P(PingBoundaries, OnlyAnAnswerUnder120MillisecondsConnects) {
+  const PingCase& c = GetParam();
+  start();
+  h.pinger->reply_ms = c.reply_ms;
+  std::optional<bool> answer;
+  double answered_at = 0;
+  const double asked_at = engine::Time::time();
+  (*game::CheckInternetConnectivity_Kiv::_instance)->CheckInternetConnection(
+      [&](bool connected, std::shared_ptr<services::PingProbe>) {
+        answer = connected;
+        answered_at = engine::Time::time();
+      });
+  h.advance(1.5);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, c.connected);
+  EXPECT_EQ(h.pinger->addresses.back(), "192.0.2.7");
+  if (!c.reply_ms) {
+    EXPECT_GE(answered_at - asked_at, 0.99);  // a silent ping gives up after one second of game time
+    EXPECT_LE(answered_at - asked_at, 1.1);
   }
+  EXPECT_FALSE((*game::CheckInternetConnectivity_Kiv::_instance)->busy);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, PingBoundaries,
+                         ::testing::Values(PingCase{0, true}, PingCase{119, true}, PingCase{120, false},
+                                           PingCase{std::nullopt, false}));
 
 TEST_F(Scheduling, ACheckWhileAnotherRunsIsDroppedSoOnlyTheFirstCallerEnabledInAFrameIsAnswered) {
   start();
@@ -113,7 +118,7 @@ TEST_F(Scheduling, ACheckWhileAnotherRunsIsDroppedSoOnlyTheFirstCallerEnabledInA
   a->set_active(true);
   b->set_active(true);
   EXPECT_EQ(h.pinger->addresses.size(), 1u);
-  EXPECT_EQ(game::AssignAdIds_Kiv::adsCounter, 2);  // both count
+  EXPECT_EQ(*game::AssignAdIds_Kiv::adsCounter, 2);  // both count
   h.advance(0.5);
   EXPECT_EQ(hub().interAdsCounter, 2);  // one answer only
   EXPECT_EQ(h.admob->showing(), AdKind::interstitial);  // "showAds" off: the static ad
@@ -130,13 +135,13 @@ TEST_F(Scheduling, SkipFirstAdAndSplashCallers) {
     return static_cast<engine::SceneObject*>(nullptr);
   };
   named("Splashy")->set_active(true);
-  EXPECT_EQ(game::AssignAdIds_Kiv::adsCounter, 0);
+  EXPECT_EQ(*game::AssignAdIds_Kiv::adsCounter, 0);
   EXPECT_TRUE(h.pinger->addresses.empty());
   named("First")->set_active(true);
-  EXPECT_EQ(game::AssignAdIds_Kiv::adsCounter, 1);
+  EXPECT_EQ(*game::AssignAdIds_Kiv::adsCounter, 1);
   EXPECT_TRUE(h.pinger->addresses.empty());
   named("Second")->set_active(true);
-  EXPECT_EQ(game::AssignAdIds_Kiv::adsCounter, 2);
+  EXPECT_EQ(*game::AssignAdIds_Kiv::adsCounter, 2);
   EXPECT_EQ(h.pinger->addresses.size(), 1u);
 }
 

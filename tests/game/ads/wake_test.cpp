@@ -45,7 +45,6 @@ TEST_F(Wake, FirstLaunchStoresStartDateAndReportsJustAboveZeroDays) {
   // A later launch keeps the first date and counts from it.
   const std::string first = Settings::get_string("StartDate");
   engine::World::get().clear();
-  game::reset_class_state();
   game::set_wall_clock([] { return game::from_local({2024, 3, 8, 2, 7, 10}); });
   h.analytics->events.clear();
   start();
@@ -73,7 +72,7 @@ TEST_F(Wake, StoredValuesOverlayTheSceneAndVeltoStartsWithTheStoredId) {
   EXPECT_EQ(hub().admobInterstial, "test-inter");  // nothing stored: the scene value
   EXPECT_EQ(hub().showBanner, 0);
   EXPECT_EQ(hub().bannerType, 2);
-  EXPECT_EQ(game::AssignAdIds_Kiv::_lovinid, "stored-lovin");
+  EXPECT_EQ(*game::AssignAdIds_Kiv::_lovinid, "stored-lovin");
   EXPECT_EQ(h.velto->game_id(), "stored-velto");
   EXPECT_TRUE(h.velto->child_directed());
   EXPECT_EQ(hub().rates_us, "https://play.google.com/store/apps/details?id=org.playrooms.game");

@@ -75,9 +75,9 @@ TEST_F(BadMedia, VideosThatAreNotPlayableAreRefusedAndNothingIsKept) {
   EXPECT_EQ(files(), (std::vector<std::string>{"Mirelo_GifData.json", "NativeGifAds_2.mp4"}));
   EXPECT_TRUE(h.log().contains(engine::log::Level::warning, "video of app 0 refused: not a playable video"));
   EXPECT_TRUE(h.log().contains(engine::log::Level::warning, "video of app 1 refused: not a playable video: no video stream"));
-  ASSERT_TRUE(VideoPromo::videoLinks);
-  ASSERT_EQ(VideoPromo::videoLinks->size(), 1u);
-  EXPECT_EQ(VideoPromo::videoApps[0].bundleId, "app.good");
+  ASSERT_TRUE(*VideoPromo::videoLinks);
+  ASSERT_EQ((*VideoPromo::videoLinks)->size(), 1u);
+  EXPECT_EQ((*VideoPromo::videoApps)[0].bundleId, "app.good");
 }
 
 TEST_F(BadMedia, PicturesThatAreNotPngsOrTooLargeAreRefusedAndNothingIsKept) {

@@ -93,12 +93,12 @@ TEST_F(VideoLoader, FirstRunStoresTheDescriptorAsDownloadedAndOneVideoPerOtherAp
                                                         {"app.green", "/green.mp4", "Green"}}));
   EXPECT_EQ(files(), (std::vector<std::string>{"Mirelo_GifData.json", "NativeGifAds_0.mp4", "NativeGifAds_1.mp4"}));
   EXPECT_EQ(server.hits("/me.mp4"), 0);
-  ASSERT_TRUE(VideoPromo::videoLinks);
-  EXPECT_EQ(VideoPromo::videoLinks->size(), 2u);
-  EXPECT_EQ(VideoPromo::imagesList.size(), 2u);
+  ASSERT_TRUE(*VideoPromo::videoLinks);
+  EXPECT_EQ((*VideoPromo::videoLinks)->size(), 2u);
+  EXPECT_EQ(VideoPromo::imagesList->size(), 2u);
   EXPECT_TRUE(h.log().contains(engine::log::Level::error, "List size 2"));
   EXPECT_TRUE(h.log().contains("NativeAds: First time file load"));
-  EXPECT_FALSE(VideoPromo::isLooding);
+  EXPECT_FALSE(*VideoPromo::isLooding);
 }
 
 TEST_F(VideoLoader, OnlyAStrictlyGreaterVersionReplacesTheCache) {
@@ -108,7 +108,6 @@ TEST_F(VideoLoader, OnlyAStrictlyGreaterVersionReplacesTheCache) {
   };
   for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
     SCOPED_TRACE(c.served);
-    game::VideoPromo::reset_class_state();
     engine::World::get().clear();
     h.log().clear();
     const std::string cached = descriptor(2, {{"app.red", "/red.mp4", "Red"}, {"app.green", "/green.mp4", "Green"}});
@@ -122,7 +121,7 @@ TEST_F(VideoLoader, OnlyAStrictlyGreaterVersionReplacesTheCache) {
     EXPECT_EQ(read("Mirelo_GifData.json") != cached, c.replaced);
     EXPECT_EQ(server.hits("/red.mp4") + server.hits("/green.mp4") - media_before, c.replaced ? 2 : 0);
     EXPECT_EQ(h.log().contains("NativeAds: Downloaded version is not new."), !c.replaced);
-    EXPECT_EQ(VideoPromo::videoLinks->size(), 2u);
+    EXPECT_EQ((*VideoPromo::videoLinks)->size(), 2u);
   }
 }
 
@@ -141,7 +140,6 @@ TEST_F(VideoLoader, AnUnparsableCacheIsReplacedByTheDownload) {
 TEST_F(VideoLoader, ASlowPingUsesTheCacheAndA69MillisecondPingDownloads) {
   for (const int ms : {70, 69}) {
     SCOPED_TRACE(ms);
-    game::VideoPromo::reset_class_state();
     engine::World::get().clear();
     h.log().clear();
     h.pinger->reply_ms = ms;
@@ -159,7 +157,7 @@ TEST_F(VideoLoader, WithoutAnAddressTheCacheIsShownAndNothingIsAskedFor) {
   write("NativeGifAds_0.mp4", read_fixture("red_blue.mp4"));
   start_loader();
   ASSERT_TRUE(finished());
-  EXPECT_EQ(VideoPromo::videoLinks->size(), 1u);
+  EXPECT_EQ((*VideoPromo::videoLinks)->size(), 1u);
   EXPECT_EQ(h.pinger->addresses.size(), 0u);
   EXPECT_EQ(server.total_hits(), 0);
   EXPECT_EQ(h.log().count(engine::log::Level::error), 1);  // "List size 1", the promo's own report

@@ -53,7 +53,7 @@ class VideoPanel : public PromoTest {
     h.load_fixture("[" + hub_json() + R"(, {"id": "loader", "name": "GifLoader", "components": [
         {"type": "GifCrossPromotionHandler_Kiv", "SplashLoadCrossPromotion": true}]}])");
     ASSERT_TRUE(run_until([&] { return h.log().contains("List size"); }));
-    ASSERT_TRUE(run_until([&] { return VideoPromo::videoLinks && VideoPromo::videoLinks->size() >= videos; }));
+    ASSERT_TRUE(run_until([&] { return *VideoPromo::videoLinks && (*VideoPromo::videoLinks)->size() >= videos; }));
     // How many frames the downloads took depends on the machine; the panel's own draws must not.
     engine::Random::seed(7);
     h.load_fixture("[" + panel_json(false) + "]");
@@ -127,9 +127,9 @@ TEST_F(VideoPanel, EveryThirtySecondsAnAppIsChosenWithItsOwnTitleAndStoreLink) {
 TEST_F(VideoPanel, DisablingAPanelEmptiesTheSharedVideoList) {
   loaded_panel();
   run_for(0.6);
-  ASSERT_FALSE(VideoPromo::videoLinks->empty());
+  ASSERT_FALSE((*VideoPromo::videoLinks)->empty());
   h.find("PromoPanel")->set_active(false);
-  EXPECT_TRUE(VideoPromo::videoLinks->empty());
+  EXPECT_TRUE((*VideoPromo::videoLinks)->empty());
 }
 
 }  // namespace

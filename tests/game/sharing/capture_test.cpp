@@ -30,7 +30,7 @@ class Capture : public ::testing::Test {
     h.frames(2);
     ASSERT_EQ(SceneManager::active_scene_name(), "Selection");
   }
-  game::CaptureScrn& camera() { return *game::CaptureScrn::Instance; }
+  game::CaptureScrn& camera() { return **game::CaptureScrn::Instance; }
   engine::SceneObject* buttons() { return camera().BtnHome.get(); }
 };
 

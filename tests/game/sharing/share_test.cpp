@@ -47,7 +47,6 @@ class Sharing : public ::testing::Test {
 
   void SetUp() override {
     game::register_all();
-    game::reset_class_state();
     services::Services::Overrides o;
     auto s = std::make_unique<services::fakes::FakeShareSheet>();
     auto t = std::make_unique<services::fakes::FakeToasts>();
@@ -69,7 +68,6 @@ class Sharing : public ::testing::Test {
   }
   void TearDown() override {
     engine::World::get().clear();
-    game::reset_class_state();
     services::stop();
   }
   std::filesystem::path picture() const { return h.data_dir() / "Tamsford" / "TempImages202435_1479.png"; }
@@ -193,8 +191,8 @@ TEST_F(Sharing, AShareSheetThatFailsLeavesTheGameRunning) {
 TEST_F(Sharing, ToastsShowAndKeepTheirText) {
   h.load_fixture(R"([{"id": "t", "name": "Toasts", "components": [{"type": "ToastMessage"}]}])");
   h.frame();
-  game::ToastMessage::Instance->ShowToastMessage("Well done!");
-  EXPECT_EQ(game::ToastMessage::Instance->toastString, "Well done!");
+  (*game::ToastMessage::Instance)->ShowToastMessage("Well done!");
+  EXPECT_EQ((*game::ToastMessage::Instance)->toastString, "Well done!");
   ASSERT_FALSE(toasts->history.empty());
   EXPECT_EQ(toasts->history.back().text, "Well done!");
   EXPECT_EQ(toasts->history.back().length, services::ToastLength::short_toast);

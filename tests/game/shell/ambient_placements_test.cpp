@@ -41,8 +41,8 @@ class Placements : public ::testing::Test {
 
 TEST_F(Placements, TheToastBehaviourComesWithTheHubAndOutlivesTheSceneChanges) {
   start_at("Saloon");
-  ASSERT_TRUE(game::ToastMessage::Instance);
-  game::ToastMessage::Instance->ShowToastMessage("Saved!");
+  ASSERT_TRUE(*game::ToastMessage::Instance);
+  (*game::ToastMessage::Instance)->ShowToastMessage("Saved!");
   h.frame();
   ASSERT_EQ(h.toasts->history.size(), 1u);
   EXPECT_EQ(h.toasts->history.back().text, "Saved!");
