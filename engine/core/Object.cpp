@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ObjectTable.h"
+
 namespace engine::detail {
 namespace {
 
