@@ -51,16 +51,21 @@ struct WorldAccess {
   static bool in_frame(const World& w) { return w.in_frame_; }
 
   // Calls `hook` of `b` inside the engine's catch, with "Class.hook" as context.
-  template <class F>
-  static void call(Behaviour& b, const char* hook, F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      report_unhandled(b.type_name(), hook, e.what(), &b.object());
-    } catch (...) {
-      report_unhandled(b.type_name(), hook, "unknown exception", &b.object());
-    }
-  }
+  template <class F> static void call(Behaviour& b, const char* hook, F&& f);
 };
+
+// Defined outside the class on purpose: a definition inside it would count as declared inline and
+// change where the compiler inlines it (the frame's passes take it inline, the contact delivery
+// calls it out of line).
+template <class F>
+void WorldAccess::call(Behaviour& b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    report_unhandled(b.type_name(), hook, e.what(), &b.object());
+  } catch (...) {
+    report_unhandled(b.type_name(), hook, "unknown exception", &b.object());
+  }
+}
 
 }  // namespace engine
