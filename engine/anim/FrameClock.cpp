@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldAccess.h"
 
 namespace engine::anim_detail {
 namespace {
@@ -15,11 +16,11 @@ bool& animated() {
 }  // namespace
 
 void mark_animated() {
-  if (World::get().in_frame()) animated() = true;  // a step run by hand between frames is no phase
+  if (WorldAccess::in_frame(World::get())) animated() = true;  // a step run by hand between frames is no phase
 }
 void mark_frame_ended() { animated() = false; }
 
-bool before_animate_this_frame() { return World::get().in_frame() && !animated(); }
+bool before_animate_this_frame() { return WorldAccess::in_frame(World::get()) && !animated(); }
 
 float frame_delta(bool ignore_time_scale) {
   if (ignore_time_scale) return Time::unscaled_delta_time();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "Scheduler.h"
+#include "WorldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -25,8 +26,8 @@ void Behaviour::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!object().active_in_hierarchy()) return;
-  if (on) World::get().enable_behaviour(*this);
-  else World::get().disable_behaviour(*this);
+  if (on) WorldAccess::enable_behaviour(World::get(), *this);
+  else WorldAccess::disable_behaviour(World::get(), *this);
 }
 
 RoutineId Behaviour::start_routine(Routine<> routine, std::string name) {

@@ -1,9 +1,9 @@
 #include "engine/core/Event.h"
 
+#include "WorldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 
 namespace engine::detail {
 

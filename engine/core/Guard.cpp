@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "WorldAccess.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"

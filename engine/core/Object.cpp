@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ObjectTable.h"
 #include "engine/core/Runtime.h"
 
 namespace engine::detail {

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "WorldAccess.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldOverrides.h"
 #include "engine/core/JsonReader.h"
@@ -512,8 +513,8 @@ void SceneLoader::activate(const std::vector<SceneObject*>& roots, ObjectSet set
   std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
   // Place every root first (flags only), then run the hooks, so awake can find any object of the file.
   for (SceneObject* r : roots) {
-    w.remove_root(r);
-    w.add_root(r, set);
+    WorldAccess::remove_root(w, r);
+    WorldAccess::add_root(w, r, set);
   }
   std::vector<Ref<SceneObject>> order;
   struct Walk {
@@ -527,7 +528,7 @@ void SceneLoader::activate(const std::vector<SceneObject*>& roots, ObjectSet set
   for (auto& r : refs)
     if (r) r->refresh_active_in_hierarchy(false);
   for (auto& o : order)
-    if (SceneObject* x = o.get(); x && x->active_in_hierarchy()) w.activate_tree(*x);
+    if (SceneObject* x = o.get(); x && x->active_in_hierarchy()) WorldAccess::activate_tree(w, *x);
 }
 
 SceneObject* SceneLoader::prefab(std::string_view name) {

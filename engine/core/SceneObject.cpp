@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "BehaviourAccess.h"
+#include "WorldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -14,7 +16,7 @@ SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::create(std::string name, SceneObject* parent) {
   auto* o = new SceneObject(std::move(name));
-  World::get().add_root(o, parent ? parent->set() : ObjectSet::scene);
+  WorldAccess::add_root(World::get(), o, parent ? parent->set() : ObjectSet::scene);
   if (parent) o->transform_.set_parent(parent, false);
   o->refresh_active_in_hierarchy(false);
   return o;
@@ -22,7 +24,7 @@ SceneObject* SceneObject::create(std::string name, SceneObject* parent) {
 
 SceneObject* SceneObject::create_detached(std::string name) {
   auto* o = new SceneObject(std::move(name));
-  World::get().add_root(o, ObjectSet::templates);
+  WorldAccess::add_root(World::get(), o, ObjectSet::templates);
   return o;
 }
 
@@ -60,8 +62,8 @@ void SceneObject::refresh_active_in_hierarchy(bool notify) {
   for (const auto& ref : changed) {
     SceneObject* o = ref.get();
     if (!o) continue;
-    if (o->active_in_hierarchy_) World::get().activate_tree(*o);
-    else World::get().deactivate_tree(*o);
+    if (o->active_in_hierarchy_) WorldAccess::activate_tree(World::get(), *o);
+    else WorldAccess::deactivate_tree(World::get(), *o);
   }
 }
 
@@ -81,18 +83,18 @@ namespace {
 unsigned g_contact_hooks_epoch = 0;
 }  // namespace
 
-unsigned SceneObject::contact_hooks_epoch() { return g_contact_hooks_epoch; }
+unsigned BehaviourAccess::contact_hooks_epoch() { return g_contact_hooks_epoch; }
 
-void SceneObject::refresh_contact_hooks() {
+void BehaviourAccess::refresh_contact_hooks(SceneObject& o) {
   unsigned bits = 0;
-  for (const auto& c : components_) {
+  for (const auto& c : o.components_) {
     const TypeInfo* t = c->type();
     if (t && !t->is_behaviour) continue;
     if (const auto* b = t ? static_cast<const Behaviour*>(c.get()) : dynamic_cast<const Behaviour*>(c.get()))
       bits |= b->hooks_ & detail::hook_contacts;
   }
-  if (bits != contact_hooks_) ++g_contact_hooks_epoch;
-  contact_hooks_ = bits;
+  if (bits != o.contact_hooks_) ++g_contact_hooks_epoch;
+  o.contact_hooks_ = bits;
 }
 
 Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks) {
@@ -107,9 +109,9 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
       ++g_contact_hooks_epoch;
     }
     b->dying_ = destroying_;
-    b->refresh_passes();
-    World::get().track(b);
-    if (active_in_hierarchy_) World::get().enable_behaviour(*b);
+    BehaviourAccess::refresh_passes(*b);
+    WorldAccess::track(World::get(), b);
+    if (active_in_hierarchy_) WorldAccess::enable_behaviour(World::get(), *b);
   }
   return raw;
 }
@@ -143,7 +145,7 @@ int SceneObject::send_message(std::string_view name, const Value& arg) {
       else log::warningf("Message {} for {} not run: the object is inactive", name, b->describe());
     } else if (const OperationInfo* op = b->type()->operation(name)) {
       ++receivers;
-      World::get().call(*b, op->name.c_str(), [&] { op->call(*b, arg); });
+      WorldAccess::call(*b, op->name.c_str(), [&] { op->call(*b, arg); });
     }
   }
   if (receivers == 0) log::warningf("Message {} has no receiver on '{}'", name, name_);

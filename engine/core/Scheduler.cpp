@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "WorldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 
 namespace engine {
 namespace detail {
@@ -146,7 +146,7 @@ void Scheduler::run_delayed_calls() {
     if (!b) { calls_[i].cancelled = true; continue; }
     const OperationInfo* op = b->type() ? b->type()->operation(call.operation) : nullptr;
     if (!op) continue;
-    World::get().call(*b, op->name.c_str(), [&] { op->call(*b, Value{}); });
+    WorldAccess::call(*b, op->name.c_str(), [&] { op->call(*b, Value{}); });
   }
   std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
 }

@@ -9,6 +9,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "TransformJournal.h"
+#include "WorldAccess.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -165,7 +166,7 @@ void Transform::detach_from_parent() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
     parent_ = nullptr;
   } else {
-    World::get().remove_root(&owner_);
+    WorldAccess::remove_root(World::get(), &owner_);
   }
 }
 
@@ -187,7 +188,7 @@ void Transform::set_parent(SceneObject* new_parent, bool keep_world) {
   detach_from_parent();
   parent_ = new_parent;
   if (new_parent) new_parent->transform().children_.push_back(&owner_);
-  else World::get().add_root(&owner_, old_set);
+  else WorldAccess::add_root(World::get(), &owner_, old_set);
 
   if (keep_world) {
     if (parent_) {
@@ -217,7 +218,7 @@ int Transform::sibling_index() const {
 
 void Transform::set_sibling_index(int index) {
   if (!parent_) {
-    World::get().set_root_index(&owner_, index);
+    WorldAccess::set_root_index(World::get(), &owner_, index);
     return;
   }
   auto& siblings = parent_->transform().children_;

@@ -15,7 +15,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "BehaviourAccess.h"
 #include "Scheduler.h"
+#include "WorldAccess.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -79,25 +81,25 @@ World::World() : impl_(std::make_unique<Impl>()) {}
 
 const std::vector<SceneObject*>& World::roots(ObjectSet set) const { return impl_->roots[static_cast<int>(set)]; }
 
-void World::add_root(SceneObject* o, ObjectSet set) {
+void WorldAccess::add_root(World& w, SceneObject* o, ObjectSet set) {
   o->root_set_ = set;
-  impl_->roots[static_cast<int>(set)].push_back(o);
+  w.impl_->roots[static_cast<int>(set)].push_back(o);
 }
 
-void World::remove_root(SceneObject* o) {
-  for (auto& list : impl_->roots) list.erase(std::remove(list.begin(), list.end(), o), list.end());
+void WorldAccess::remove_root(World& w, SceneObject* o) {
+  for (auto& list : w.impl_->roots) list.erase(std::remove(list.begin(), list.end(), o), list.end());
 }
 
-void World::move_root(SceneObject* o, ObjectSet set) {
+void WorldAccess::move_root(World& w, SceneObject* o, ObjectSet set) {
   if (o->parent()) o = o->root();
   if (o->root_set_ == set) return;
-  remove_root(o);
-  add_root(o, set);
+  remove_root(w, o);
+  add_root(w, o, set);
   o->refresh_active_in_hierarchy(true);
 }
 
-void World::set_root_index(SceneObject* o, int index) {
-  auto& list = impl_->roots[static_cast<int>(o->root_set_)];
+void WorldAccess::set_root_index(World& w, SceneObject* o, int index) {
+  auto& list = w.impl_->roots[static_cast<int>(o->root_set_)];
   list.erase(std::remove(list.begin(), list.end(), o), list.end());
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, o);
@@ -112,19 +114,19 @@ void add_to(DispatchList& list, Behaviour* b, int& index) {
 
 }  // namespace
 
-void World::track(Behaviour* b) {
-  auto& lists = impl_->lists;
+void WorldAccess::track(World& w, Behaviour* b) {
+  auto& lists = w.impl_->lists;
   if (!b->started_) add_to(lists[list_start], b, b->dispatch_index_[list_start]);
-  if (b->has_hook(detail::hook_update)) add_to(lists[list_update], b, b->dispatch_index_[list_update]);
-  if (b->has_hook(detail::hook_fixed_update))
+  if (BehaviourAccess::has_hook(*b, detail::hook_update)) add_to(lists[list_update], b, b->dispatch_index_[list_update]);
+  if (BehaviourAccess::has_hook(*b, detail::hook_fixed_update))
     add_to(lists[list_fixed_update], b, b->dispatch_index_[list_fixed_update]);
-  if (b->has_hook(detail::hook_late_update))
+  if (BehaviourAccess::has_hook(*b, detail::hook_late_update))
     add_to(lists[list_late_update], b, b->dispatch_index_[list_late_update]);
 }
 
-void World::untrack(Behaviour* b) {
+void WorldAccess::untrack(World& w, Behaviour* b) {
   for (std::size_t k = 0; k < list_count; ++k) {
-    DispatchList& list = impl_->lists[k];
+    DispatchList& list = w.impl_->lists[k];
     int& index = b->dispatch_index_[k];
     if (index >= 0 && index < static_cast<int>(list.items.size()) && list.items[static_cast<std::size_t>(index)] == b) {
       list.items[static_cast<std::size_t>(index)] = nullptr;
@@ -134,7 +136,7 @@ void World::untrack(Behaviour* b) {
   }
 }
 
-void World::enable_behaviour(Behaviour& b) {
+void WorldAccess::enable_behaviour(World&, Behaviour& b) {
   Ref<Behaviour> alive(&b);
   if (!b.awoken_) {
     b.awoken_ = true;
@@ -142,32 +144,32 @@ void World::enable_behaviour(Behaviour& b) {
   }
   if (!alive || !b.enabled_ || b.enable_called_ || !b.object().active_in_hierarchy()) return;
   b.enable_called_ = true;
-  b.refresh_passes();
+  BehaviourAccess::refresh_passes(b);
   call(b, "on_enable", [&] { b.on_enable(); });
 }
 
-void World::disable_behaviour(Behaviour& b) {
+void WorldAccess::disable_behaviour(World&, Behaviour& b) {
   if (!b.enable_called_) return;
   b.enable_called_ = false;
-  b.refresh_passes();
+  BehaviourAccess::refresh_passes(b);
   call(b, "on_disable", [&] { b.on_disable(); });
 }
 
-void World::activate_tree(SceneObject& o) {
+void WorldAccess::activate_tree(World& w, SceneObject& o) {
   std::vector<Ref<Behaviour>> list;
   for (const auto& c : o.components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
   for (const auto& ref : list)
-    if (Behaviour* b = ref.get(); b && o.active_in_hierarchy()) enable_behaviour(*b);
+    if (Behaviour* b = ref.get(); b && o.active_in_hierarchy()) enable_behaviour(w, *b);
 }
 
-void World::deactivate_tree(SceneObject& o) {
+void WorldAccess::deactivate_tree(World& w, SceneObject& o) {
   detail::scheduler().stop_object(&o);
   std::vector<Ref<Behaviour>> list;
   for (const auto& c : o.components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
   for (const auto& ref : list)
-    if (Behaviour* b = ref.get()) disable_behaviour(*b);
+    if (Behaviour* b = ref.get()) disable_behaviour(w, *b);
 }
 
 int World::add_hook(Phase phase, std::string name, std::function<void()> fn) {
@@ -179,7 +181,7 @@ int World::add_hook(Phase phase, std::string name, std::function<void()> fn) {
 
 namespace {
 
-void sweep_removed_hooks(World::Impl& impl) {
+void sweep_removed_hooks(WorldAccess::Impl& impl) {
   for (auto& list : impl.hooks) std::erase_if(list, [](const auto& h) { return h->removed; });
   impl.hooks_removed = false;
 }
@@ -196,13 +198,13 @@ void World::remove_hook(int id) {
 
 namespace {
 
-void run_hooks(World::Impl& impl, Phase phase) {
+void run_hooks(WorldAccess::Impl& impl, Phase phase) {
   // Hooks added during the pass wait for the next one; the list may grow, its hooks never move.
   auto& list = impl.hooks[static_cast<std::size_t>(phase)];
   const std::size_t n = list.size();
   ++impl.running_hooks;
   for (std::size_t i = 0; i < n; ++i) {
-    World::Impl::Hook& h = *list[i];
+    WorldAccess::Impl::Hook& h = *list[i];
     if (h.removed) continue;
     try {
       h.fn();
@@ -221,15 +223,15 @@ constexpr std::size_t prefetch_ahead = 8;
 // pass) or clear the world. Out of line and on its own cache line, so the hottest loop of a frame
 // keeps one layout from build to build (its speed moved by several percent with the code before it).
 template <class F>
-[[gnu::noinline, gnu::aligned(64)]] void dispatch(World& world, DispatchList& list, std::uint8_t needs,
+[[gnu::noinline, gnu::aligned(64)]] void dispatch(DispatchList& list, std::uint8_t needs,
                                                   const char* hook, F&& fn) {
   const std::size_t n = list.items.size();
   for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];
     // Behaviours lie apart in memory; asking a few places ahead hides most of the wait for them.
     if (i + prefetch_ahead < list.items.size()) __builtin_prefetch(list.items[i + prefetch_ahead]);
-    if (!b || (b->passes() & needs) != needs) continue;
-    world.call(*b, hook, [&] { fn(*b); });
+    if (!b || (BehaviourAccess::passes(*b) & needs) != needs) continue;
+    WorldAccess::call(*b, hook, [&] { fn(*b); });
   }
 }
 
@@ -265,7 +267,7 @@ void World::frame(double unscaled_dt) {
     impl_->fixed_accumulator -= fixed;
     ++steps;
     Time::set_in_fixed_step(true);
-    dispatch(*this, lists[list_fixed_update], Behaviour::pass_live, "fixed_update", [](Behaviour& b) { b.fixed_update(); });
+    dispatch(lists[list_fixed_update], BehaviourAccess::pass_live, "fixed_update", [](Behaviour& b) { b.fixed_update(); });
     run_hooks(*impl_, Phase::fixed_step);
     Time::set_in_fixed_step(false);
   }
@@ -280,21 +282,21 @@ void World::frame(double unscaled_dt) {
       Behaviour* b = starts.items[i];
       if (!b || b->started_ || !b->is_active_and_enabled() || b->is_dying()) continue;
       b->started_ = true;
-      b->refresh_passes();
+      BehaviourAccess::refresh_passes(*b);
       started_any = true;
-      call(*b, "start", [&] { b->start(); });
+      WorldAccess::call(*b, "start", [&] { b->start(); });
     }
     if (started_any || starts.nulls > 0) squeeze(list_start, [](const Behaviour& b) { return b.started_; });
   }
-  constexpr std::uint8_t started_and_live = Behaviour::pass_live | Behaviour::pass_started;
-  dispatch(*this, lists[list_update], started_and_live, "update", [](Behaviour& b) { b.update(); });
+  constexpr std::uint8_t started_and_live = BehaviourAccess::pass_live | BehaviourAccess::pass_started;
+  dispatch(lists[list_update], started_and_live, "update", [](Behaviour& b) { b.update(); });
   detail::scheduler().run(detail::pass_update);
   run_hooks(*impl_, Phase::animate);
-  dispatch(*this, lists[list_late_update], started_and_live, "late_update", [](Behaviour& b) { b.late_update(); });
+  dispatch(lists[list_late_update], started_and_live, "late_update", [](Behaviour& b) { b.late_update(); });
   run_hooks(*impl_, Phase::late);
   run_hooks(*impl_, Phase::render);
   detail::scheduler().run(detail::pass_end_of_frame);
-  flush_destroyed();
+  WorldAccess::flush_destroyed(*this);
   run_hooks(*impl_, Phase::end_of_frame);
   run_hooks(*impl_, Phase::frame_end);
 
@@ -315,14 +317,14 @@ void mark_destroying(SceneObject& o, std::vector<SceneObject*>& order) {
 
 }  // namespace
 
-struct WorldAccess {
+struct WorldAccess::Destruction {
   // The behaviours carry the mark too, so the frame's passes need not look at their objects.
   static void set_destroying(SceneObject& o) {
     o.destroying_ = true;
     for (const auto& c : o.components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
         b->dying_ = true;
-        b->refresh_passes();
+        BehaviourAccess::refresh_passes(*b);
       }
   }
   static void destroy_now(World& w, SceneObject* o) {
@@ -338,14 +340,14 @@ struct WorldAccess {
         for (const auto& c : x->components())
           if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             detail::scheduler().cancel_invoke(b, {});
-            w.disable_behaviour(*b);
+            disable_behaviour(w, *b);
           }
       }
     for (auto& r : refs)
       if (SceneObject* x = r.get())
         for (std::size_t i = 0; i < x->components().size(); ++i)
           if (auto* b = dynamic_cast<Behaviour*>(x->components()[i].get()); b && b->awoken_)
-            w.call(*b, "on_destroy", [&] { b->on_destroy(); });
+            call(*b, "on_destroy", [&] { b->on_destroy(); });
     // Everything that was in the tree when destruction began goes, even what a hook re-parented
     // out of it: its routines are stopped and its on_destroy has run, so it could never live on.
     std::unordered_set<const SceneObject*> dying;  // compared only: some may be gone already
@@ -374,7 +376,7 @@ struct WorldAccess {
     }
     o->transform().children_.clear();
     for (const auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) w.untrack(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) untrack(w, b);
     o->components_.clear();
     delete o;
   }
@@ -383,48 +385,49 @@ struct WorldAccess {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       detail::scheduler().stop_owner(b);
       detail::scheduler().cancel_invoke(b, {});
-      w.disable_behaviour(*b);
-      if (b->awoken_) w.call(*b, "on_destroy", [&] { b->on_destroy(); });
-      w.untrack(b);
+      disable_behaviour(w, *b);
+      if (b->awoken_) call(*b, "on_destroy", [&] { b->on_destroy(); });
+      untrack(w, b);
     }
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
-    o.refresh_contact_hooks();
+    BehaviourAccess::refresh_contact_hooks(o);
   }
 };
+using Destruction = WorldAccess::Destruction;
 
-void World::queue_destroy(SceneObject* o, double at) {
+void WorldAccess::queue_destroy(World& w, SceneObject* o, double at) {
   if (!o) return;
   if (at <= Time::time()) {
     std::vector<SceneObject*> order;
     mark_destroying(*o, order);
-    for (SceneObject* x : order) WorldAccess::set_destroying(*x);
+    for (SceneObject* x : order) Destruction::set_destroying(*x);
   }
-  impl_->pending.push_back({Ref<SceneObject>(o), {}, at});
+  w.impl_->pending.push_back({Ref<SceneObject>(o), {}, at});
 }
 
-void World::queue_destroy(Component* c, double at) {
-  if (c) impl_->pending.push_back({{}, Ref<Component>(c), at});
+void WorldAccess::queue_destroy(World& w, Component* c, double at) {
+  if (c) w.impl_->pending.push_back({{}, Ref<Component>(c), at});
 }
 
-void World::flush_destroyed() {
+void WorldAccess::flush_destroyed(World& w) {
   const double now = Time::time();
   std::vector<Impl::Pending> due;
-  std::erase_if(impl_->pending, [&](const Impl::Pending& p) {
+  std::erase_if(w.impl_->pending, [&](const Impl::Pending& p) {
     if (p.at > now + 1e-6) return false;
     due.push_back(p);
     return true;
   });
   for (auto& p : due) {
-    if (Component* c = p.component.get()) WorldAccess::destroy_component_now(*this, c);
-    else if (SceneObject* o = p.object.get()) WorldAccess::destroy_now(*this, o);
+    if (Component* c = p.component.get()) Destruction::destroy_component_now(w, c);
+    else if (SceneObject* o = p.object.get()) Destruction::destroy_now(w, o);
   }
 }
 
 void World::clear_scene() {
   auto roots = impl_->roots[static_cast<int>(ObjectSet::scene)];
   std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
-  for (auto& r : refs) WorldAccess::destroy_now(*this, r.get());
+  for (auto& r : refs) Destruction::destroy_now(*this, r.get());
   std::erase_if(impl_->pending, [](const Impl::Pending& p) { return !p.object.get() && !p.component.get(); });
 }
 
@@ -432,7 +435,7 @@ void World::clear() {
   for (ObjectSet s : {ObjectSet::scene, ObjectSet::persistent, ObjectSet::templates}) {
     auto roots = impl_->roots[static_cast<int>(s)];
     std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
-    for (auto& r : refs) WorldAccess::destroy_now(*this, r.get());
+    for (auto& r : refs) Destruction::destroy_now(*this, r.get());
   }
   impl_->pending.clear();
   detail::scheduler().clear();
@@ -440,13 +443,17 @@ void World::clear() {
   impl_->fixed_accumulator = 0;
 }
 
-void destroy(SceneObject* o, float delay) { World::get().queue_destroy(o, Time::time() + std::max(0.f, delay)); }
-void destroy(Component* c, float delay) { World::get().queue_destroy(c, Time::time() + std::max(0.f, delay)); }
-void destroy_immediate(SceneObject* o) { WorldAccess::destroy_now(World::get(), o); }
+void destroy(SceneObject* o, float delay) {
+  WorldAccess::queue_destroy(World::get(), o, Time::time() + std::max(0.f, delay));
+}
+void destroy(Component* c, float delay) {
+  WorldAccess::queue_destroy(World::get(), c, Time::time() + std::max(0.f, delay));
+}
+void destroy_immediate(SceneObject* o) { Destruction::destroy_now(World::get(), o); }
 
 void dont_destroy_on_load(SceneObject* o) {
   if (!o) return;
-  World::get().move_root(o->root(), ObjectSet::persistent);
+  WorldAccess::move_root(World::get(), o->root(), ObjectSet::persistent);
 }
 
 void report_unhandled(const std::string& type_name, std::string_view operation, const char* what,
@@ -527,7 +534,7 @@ static SceneObject* instantiate_impl(const SceneObject& original, SceneObject* p
     else copy->transform().set_local_position(*world_pos);
   }
   if (parent) copy->transform().set_parent(parent, false);
-  else World::get().move_root(copy, ObjectSet::scene);
+  else WorldAccess::move_root(World::get(), copy, ObjectSet::scene);
   return copy;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldAccess.h"
 
 namespace engine {
 namespace {
@@ -176,7 +177,7 @@ void for_each_active_behaviour(const char* hook, F&& f) {
     return true;
   });
   for (auto& ref : list)
-    if (Behaviour* b = ref.get(); b && b->is_active_and_enabled()) World::get().call(*b, hook, [&] { f(*b); });
+    if (Behaviour* b = ref.get(); b && b->is_active_and_enabled()) WorldAccess::call(*b, hook, [&] { f(*b); });
 }
 
 void lose_focus() {

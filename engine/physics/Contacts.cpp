@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "PhysicsWorld.h"
+#include "engine/core/BehaviourAccess.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldAccess.h"
 
 namespace engine::detail {
 namespace {
@@ -14,13 +15,13 @@ namespace {
 class Receivers {
  public:
   Receivers(const SceneObject& o, unsigned hook) {
-    if (!(o.contact_hooks() & hook)) return;
+    if (!(BehaviourAccess::contact_hooks(o) & hook)) return;
     for (const auto& c : o.components()) {
       const TypeInfo* t = c->type();
       if (t && !t->is_behaviour) continue;
       if (is_physics_component(*c)) continue;
       Behaviour* b = t ? static_cast<Behaviour*>(c.get()) : dynamic_cast<Behaviour*>(c.get());
-      if (!b || !b->has_hook(static_cast<detail::BehaviourHook>(hook))) continue;
+      if (!b || !BehaviourAccess::has_hook(*b, hook)) continue;
       if (n_ < inline_.size()) inline_[n_++] = b;
       else more_.emplace_back(b);
     }
@@ -153,13 +154,13 @@ bool ContactTracker::heard(const Pair& p, What what, bool trigger) {
 }
 
 void ContactTracker::refresh_hooks() {
-  const unsigned epoch = SceneObject::contact_hooks_epoch();
+  const unsigned epoch = BehaviourAccess::contact_hooks_epoch();
   if (!hooks_stale_ && epoch == hooks_epoch_) return;
   hooks_stale_ = false;
   hooks_epoch_ = epoch;
   stay_colliders_.clear();
   for (Collider2D* c : colliders_) {
-    c->heard_hooks_ = c->object().contact_hooks();
+    c->heard_hooks_ = BehaviourAccess::contact_hooks(c->object());
     if (c->heard_hooks_ & detail::hook_stays) stay_colliders_.push_back(c);
   }
 }
@@ -283,8 +284,8 @@ void ContactTracker::drop(Collider2D& c, bool notify) {
     if (p.a == &c || p.b == &c) {
       if (notify && p.reported) {
         // A handler may have added a listener since the step: these two are read again.
-        p.a->heard_hooks_ = p.a->object().contact_hooks();
-        p.b->heard_hooks_ = p.b->object().contact_hooks();
+        p.a->heard_hooks_ = BehaviourAccess::contact_hooks(p.a->object());
+        p.b->heard_hooks_ = BehaviourAccess::contact_hooks(p.b->object());
         Event e = make_event(p, What::exit, p.trigger);
         if (!e.silent) exits.push_back(std::move(e));
       }
@@ -358,7 +359,7 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
     handler_ran = true;
     Collider2D& other = *other_ref.get();
     if (e.trigger) {
-      World::get().call(b, trigger_hooks[what], [&] {
+      WorldAccess::call(b, trigger_hooks[what], [&] {
         switch (e.what) {
           case What::enter: b.on_trigger_enter_2d(other); break;
           case What::stay: b.on_trigger_stay_2d(other); break;
@@ -366,7 +367,7 @@ void ContactTracker::deliver_side(const Event& e, bool side_b) {
         }
       });
     } else {
-      World::get().call(b, collision_hooks[what], [&] {
+      WorldAccess::call(b, collision_hooks[what], [&] {
         switch (e.what) {
           case What::enter: b.on_collision_enter_2d(col); break;
           case What::stay: b.on_collision_stay_2d(col); break;

@@ -119,7 +119,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   const std::vector<Collider2D*>& colliders_;
   std::vector<Collider2D*> stay_colliders_;   // colliders whose objects handle stays (as last read)
   bool hooks_stale_ = true;
-  unsigned hooks_epoch_ = 0;                  // SceneObject::contact_hooks_epoch() at the last read
+  unsigned hooks_epoch_ = 0;                  // BehaviourAccess::contact_hooks_epoch() at the last read
 };
 
 }  // namespace engine::detail

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
@@ -37,7 +37,7 @@ void send(SceneObject& o, const char* hook, void (Behaviour::*fn)()) {
   for (const auto& ref : targets) {
     Behaviour* b = ref.get();
     if (!b || !live(alive.get()) || !b->is_active_and_enabled()) continue;
-    World::get().call(*b, hook, [&] { (b->*fn)(); });
+    WorldAccess::call(*b, hook, [&] { (b->*fn)(); });
   }
 }
 

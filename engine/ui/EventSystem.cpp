@@ -4,7 +4,7 @@
 
 #include "DrawList.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
@@ -78,8 +78,8 @@ void tell(const std::vector<Ref<SceneObject>>& chain, bool down) {
   for (auto& ref : list) {
     Behaviour* b = ref.get();
     if (!b || !b->is_active_and_enabled()) continue;
-    if (down) World::get().call(*b, "on_pointer_down", [&] { b->on_pointer_down(); });
-    else World::get().call(*b, "on_pointer_up", [&] { b->on_pointer_up(); });
+    if (down) WorldAccess::call(*b, "on_pointer_down", [&] { b->on_pointer_down(); });
+    else WorldAccess::call(*b, "on_pointer_up", [&] { b->on_pointer_up(); });
   }
 }
 
@@ -123,11 +123,11 @@ bool offer(Press& p, glm::vec2 screen) {
     auto* r = dynamic_cast<PointerReceiver*>(b);
     if (!b || !r || !b->is_active_and_enabled()) continue;
     Ref<SceneObject> target;
-    World::get().call(*b, "choose_press_target", [&] { target = r->choose_press_target(under); });
+    WorldAccess::call(*b, "choose_press_target", [&] { target = r->choose_press_target(under); });
     if (!target || covered(*target, screen)) continue;
     p.receiver = b;
     p.offered = false;
-    World::get().call(*b, "on_press_taken", [&] {
+    WorldAccess::call(*b, "on_press_taken", [&] {
       if (SceneObject* t = target.get()) r->on_press_taken(*t, screen);
     });
     return true;
@@ -194,7 +194,7 @@ void on_hold(glm::vec2 pos) {
   Press& p = state().press;
   if (!p.active) return;
   if (PointerReceiver* r = receiver_of(p)) {
-    World::get().call(*p.receiver.get(), "on_press_held", [&] { r->on_press_held(pos); });
+    WorldAccess::call(*p.receiver.get(), "on_press_held", [&] { r->on_press_held(pos); });
   } else if (p.offered && offer(p, pos)) {
     // Slid onto a world object: a scroll it started stops where it is.
     if (ScrollRect* sr = p.scroll.get(); sr && p.dragging) {
@@ -240,7 +240,7 @@ void on_release(glm::vec2 pos) {
     if (!blocked && g && nearest<Button>(&g->object()) == b) b->click();
   }
   if (p.world) tell_world(PointerPhase::up, pos);
-  if (PointerReceiver* r = receiver_of(p)) World::get().call(*p.receiver.get(), "on_press_ended", [&] { r->on_press_ended(pos); });
+  if (PointerReceiver* r = receiver_of(p)) WorldAccess::call(*p.receiver.get(), "on_press_ended", [&] { r->on_press_ended(pos); });
 }
 
 }  // namespace

@@ -42,21 +42,19 @@ class Component : public Object {
 };
 
 namespace detail {
-// Hooks the world calls every frame; a class that does not override one is left out of its pass.
+// Hooks a class may override, one bit each, worked out where its type is registered or created
+// (behaviour_hooks<T>() below): the engine leaves a class out of the passes of the hooks it does
+// not override, and builds no contact phase that nobody overrides.
 enum BehaviourHook : unsigned {
   hook_update = 1u << 0,
   hook_fixed_update = 1u << 1,
   hook_late_update = 1u << 2,
-  // Contact hooks, one bit each: a contact phase nobody overrides is neither built nor delivered.
   hook_trigger_enter = 1u << 3,
   hook_trigger_stay = 1u << 4,
   hook_trigger_exit = 1u << 5,
   hook_collision_enter = 1u << 6,
   hook_collision_stay = 1u << 7,
   hook_collision_exit = 1u << 8,
-  hook_contacts = hook_trigger_enter | hook_trigger_stay | hook_trigger_exit | hook_collision_enter |
-                  hook_collision_stay | hook_collision_exit,
-  hook_stays = hook_trigger_stay | hook_collision_stay,
 };
 
 }  // namespace detail
@@ -71,12 +69,6 @@ class Behaviour : public Component {
   bool is_active_and_enabled() const { return enable_called_; }
   // Whether its object is being destroyed (no more per-frame calls reach it).
   bool is_dying() const { return dying_; }
-  // Internal to the engine: what the frame's passes ask of a behaviour, in one byte: pass_live
-  // (on_enable ran, no on_disable since, not dying) and pass_started.
-  static constexpr std::uint8_t pass_live = 1, pass_started = 2;
-  std::uint8_t passes() const { return passes_; }
-  // Whether the class overrides that hook (the engine skips the rest).
-  bool has_hook(detail::BehaviourHook h) const { return (hooks_ & h) != 0; }
 
   // Lifecycle, in order: awake, on_enable, start (before the first update), update..., on_disable, on_destroy.
   virtual void awake() {}
@@ -125,16 +117,14 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend struct WorldAccess;
+  friend struct BehaviourAccess;
   friend class SceneObject;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enable_called_ = false;  // on_enable ran and on_disable has not yet
   bool dying_ = false;          // its object is being destroyed
-  std::uint8_t passes_ = 0;  // see passes()
-  void refresh_passes() {
-    passes_ = static_cast<std::uint8_t>((enable_called_ && !dying_ ? pass_live : 0) | (started_ ? pass_started : 0));
-  }
+  std::uint8_t passes_ = 0;     // what the frame's passes ask of it, kept by the engine
   unsigned hooks_ = ~0u;        // detail::BehaviourHook bits of the hooks the class overrides
   int dispatch_index_[4] = {-1, -1, -1, -1};  // slots in the world's dispatch lists
 };

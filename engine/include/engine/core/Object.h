@@ -32,9 +32,6 @@ class Object;
 namespace detail {
 // Live object for `h`, or nullptr once it has been destroyed.
 Object* resolve(Handle h);
-Handle register_object(Object* object);
-void unregister_object(Handle h);
-std::size_t live_object_count();
 }  // namespace detail
 
 // Base of scene objects and components: owns a handle slot for its lifetime.

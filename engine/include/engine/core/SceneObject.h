@@ -67,11 +67,6 @@ class SceneObject : public Object {
   template <class T> T& add_component();
   Component* add_component(std::string_view type_name);
 
-  // Internal to the engine: the contact hook bits (detail::BehaviourHook) that some behaviour here
-  // overrides, kept as components come and go; and a count that changes whenever any object's bits do.
-  unsigned contact_hooks() const { return contact_hooks_; }
-  static unsigned contact_hooks_epoch();
-
   // Calls the routine or operation `name` on every behaviour here that has one; returns how many did.
   int send_message(std::string_view name, const Value& arg = {});
 
@@ -91,13 +86,13 @@ class SceneObject : public Object {
  private:
   friend class World;
   friend struct WorldAccess;
+  friend struct BehaviourAccess;
   friend class Transform;
   friend class SceneLoader;
   explicit SceneObject(std::string name);
   Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks);
   void refresh_active_in_hierarchy(bool notify);
   template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const;
-  void refresh_contact_hooks();
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -105,7 +100,7 @@ class SceneObject : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroying_ = false;
-  unsigned contact_hooks_ = 0;
+  unsigned contact_hooks_ = 0;  // detail::BehaviourHook contact bits its behaviours override
   ObjectSet root_set_ = ObjectSet::scene;  // meaningful on roots
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;

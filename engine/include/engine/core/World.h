@@ -40,31 +40,9 @@ class World {
   void clear();
   // Destroys the scene set now, calling on_disable/on_destroy (used by scene loads).
   void clear_scene();
-  // Runs the destroy queue now.
-  void flush_destroyed();
-
-  // Internal to the engine: behaviours in creation order, for dispatch.
-  void add_root(SceneObject* o, ObjectSet set);
-  void remove_root(SceneObject* o);
-  void track(Behaviour* b);
-  void untrack(Behaviour* b);
-  void queue_destroy(SceneObject* o, double at);
-  void queue_destroy(Component* c, double at);
-  // Lifecycle hooks of one object whose active state changed.
-  void activate_tree(SceneObject& o);    // o just became active in hierarchy: wake and enable its behaviours
-  void deactivate_tree(SceneObject& o);  // o just became inactive: disable its behaviours, end its routines
-  // Moves a root to another set; objects built in the template set wake when they leave it.
-  void move_root(SceneObject* o, ObjectSet set);
-  void set_root_index(SceneObject* o, int index);
-  void enable_behaviour(Behaviour& b);
-  void disable_behaviour(Behaviour& b);
-  // Calls `hook` of `b` inside the engine's catch, with "Class.hook" as context.
-  template <class F> void call(Behaviour& b, const char* hook, F&& f);
-  bool in_frame() const { return in_frame_; }
-
-  struct Impl;
 
  private:
+  struct Impl;
   World();
   template <class> friend class PerRuntime;  // each runtime makes its own world
   std::unique_ptr<Impl> impl_;
@@ -85,27 +63,6 @@ SceneObject* instantiate(const SceneObject& original, SceneObject* parent = null
 SceneObject* instantiate(const SceneObject& original, glm::vec3 world_position, SceneObject* parent = nullptr);
 // Moves a root object (or the root of `o`) into the persistent set that survives scene loads.
 void dont_destroy_on_load(SceneObject* o);
-
-// Logs an unhandled exception of an engine call: "Exception in <Class>.<operation>: <message>".
-void report_unhandled(const std::string& type_name, std::string_view operation, const char* what,
-                      const SceneObject* object = nullptr);
-
-namespace detail {
-// A failure that escaped hook `hook` of `b`: reported as a guarded failure when b's type declared a
-// guard for that hook at registration, else as report_unhandled does.
-void report_hook_failure(Behaviour& b, const char* hook, const char* what);
-}  // namespace detail
-
-template <class F>
-void World::call(Behaviour& b, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    detail::report_hook_failure(b, hook, e.what());
-  } catch (...) {
-    detail::report_hook_failure(b, hook, "unknown exception");
-  }
-}
 
 template <class F>
 void World::for_each_active(F&& f) const {
