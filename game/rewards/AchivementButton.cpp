@@ -55,7 +55,7 @@ void AchivementButton::btnscale() {
 }
 
 void AchivementButton::LevelUp() {
-  AchievementUpdater* updater = AchievementUpdater::Instance.get();
+  AchievementUpdater* updater = AchievementUpdater::Instance->get();
   if (!updater) {
     engine::log::warning("AchivementButton: no AchievementUpdater, so \"BronzeFree\" gets no progress");
     return;

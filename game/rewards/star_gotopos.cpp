@@ -11,7 +11,7 @@
 
 namespace game {
 
-int star_gotopos::counter = -1;
+engine::PerRuntime<int> star_gotopos::counter{-1};
 
 namespace {
 

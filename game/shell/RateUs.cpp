@@ -10,7 +10,7 @@
 
 namespace game {
 
-int RateUs::counter = 1;
+engine::PerRuntime<int> RateUs::counter{1};
 
 namespace {
 constexpr int show_at = 4;

@@ -29,57 +29,62 @@ TEST_F(AdsTest, WithBannersOffNoBannerIsEverRequestedAndTheSequenceLogsEverySeco
   EXPECT_EQ(admob_calls("banner create"), 0);
 }
 
-TEST_F(AdsTest, BannerTable) {
-  // state: 0 no banner, 1 a banner exists; wanted: the hub's showBanner.
-  struct Case {
-    const char* op;
-    bool exists;
-    int wanted;
-    bool visible_after;
-    int creates;     // banners created by the call
-    int destroys;    // banners destroyed by the call
-    const char* log;  // a line the call writes, or ""
-  };
-  const Case cases[] = {
-      {"ShowBanner", true, 1, true, 0, 0, "attempting to call the base function"},
-      {"ShowBanner", true, 0, false, 0, 1, ""},
-      {"ShowBanner", false, 1, true, 1, 0, "banner view is null "},
-      {"ShowBanner", false, 0, true, 1, 0, "banner view is null "},
-      {"HideBanner", true, 1, false, 0, 0, ""},
-      {"HideBanner", true, 0, false, 0, 1, ""},
-      {"HideBanner", false, 1, false, 0, 0, ""},
-      {"RequestBanner", true, 1, true, 0, 0, ""},
-      {"RequestBanner", true, 0, true, 0, 0, ""},
-      {"RequestBanner", false, 1, true, 1, 0, ""},
-      {"RequestBanner", false, 0, false, 0, 0, ""},
-      {"DestoryBanner", true, 1, false, 0, 1, ""},
-      {"DestoryBanner", true, 0, false, 0, 1, ""},
-      {"DestoryBanner", false, 1, false, 0, 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + (c.exists ? " with a banner" : " without") + " wanted=" + std::to_string(c.wanted));
-    engine::World::get().clear();
-    game::reset_class_state();
-    start("\"showBanner\": 0");
-    if (c.exists) {
-      hub().showBanner = 1;
-      hub().RequestBanner();
-      h.frame();
-      ASSERT_TRUE(h.admob->banner_visible());
-    }
-    hub().showBanner = c.wanted;
-    const int creates = admob_calls("banner create"), destroys = admob_calls("banner destroy");
-    h.log().clear();
-    hub().type()->operation(c.op)->call(hub(), {});
+// state: 0 no banner, 1 a banner exists; wanted: the hub's showBanner.
+struct BannerCase {
+  const char* op;
+  bool exists;
+  int wanted;
+  bool visible_after;
+  int creates;     // banners created by the call
+  int destroys;    // banners destroyed by the call
+  const char* log;  // a line the call writes, or ""
+};
+void PrintTo(const BannerCase& c, std::ostream* os) {
+  *os << c.op << (c.exists ? " with a banner" : " without") << ", wanted " << c.wanted;
+}
+const BannerCase banner_cases[] = {
+    {"ShowBanner", true, 1, true, 0, 0, "attempting to call the base function"},
+    {"ShowBanner", true, 0, false, 0, 1, ""},
+    {"ShowBanner", false, 1, true, 1, 0, "banner view is null "},
+    {"ShowBanner", false, 0, true, 1, 0, "banner view is null "},
+    {"HideBanner", true, 1, false, 0, 0, ""},
+    {"HideBanner", true, 0, false, 0, 1, ""},
+    {"HideBanner", false, 1, false, 0, 0, ""},
+    {"RequestBanner", true, 1, true, 0, 0, ""},
+    {"RequestBanner", true, 0, true, 0, 0, ""},
+    {"RequestBanner", false, 1, true, 1, 0, ""},
+    {"RequestBanner", false, 0, false, 0, 0, ""},
+    {"DestoryBanner", true, 1, false, 0, 1, ""},
+    {"DestoryBanner", true, 0, false, 0, 1, ""},
+    {"DestoryBanner", false, 1, false, 0, 0, ""},
+};
+
+// Each case is a run of its own.
+class BannerTable : public AdsTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(BannerTable, EachOperationWithAndWithoutABanner) {
+  const BannerCase& c = GetParam();
+  start("\"showBanner\": 0");
+  if (c.exists) {
+    hub().showBanner = 1;
+    hub().RequestBanner();
     h.frame();
-    EXPECT_EQ(h.admob->banner_visible(), c.visible_after);
-    EXPECT_EQ(admob_calls("banner create") - creates, c.creates);
-    EXPECT_EQ(admob_calls("banner destroy") - destroys, c.destroys);
-    if (*c.log) {
-      EXPECT_TRUE(h.log().contains(c.log));
-    }
+    ASSERT_TRUE(h.admob->banner_visible());
+  }
+  hub().showBanner = c.wanted;
+  const int creates = admob_calls("banner create"), destroys = admob_calls("banner destroy");
+  h.log().clear();
+  hub().type()->operation(c.op)->call(hub(), {});
+  h.frame();
+  EXPECT_EQ(h.admob->banner_visible(), c.visible_after);
+  EXPECT_EQ(admob_calls("banner create") - creates, c.creates);
+  EXPECT_EQ(admob_calls("banner destroy") - destroys, c.destroys);
+  if (*c.log) {
+    EXPECT_TRUE(h.log().contains(c.log));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Operations, BannerTable, ::testing::ValuesIn(banner_cases));
 
 TEST_F(AdsTest, RepeatedShowBannerCreatesOnceThenOnlyShowsAndADestroyedBannerIsReplaced) {
   start("\"showBanner\": 0");

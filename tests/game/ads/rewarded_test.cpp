@@ -18,8 +18,7 @@ struct Fill {
 class Chains : public RewardedTest {
  protected:
   void prepare(int sequence, Fill fill, bool show_ads = true) {
-    engine::World::get().clear();
-    game::reset_class_state();
+    h.restart();
     *h.admob = services::fakes::FakeAdMob();
     *h.applovin = services::fakes::FakeAppLovin();
     *h.velto = services::fakes::FakeVelto();
@@ -163,8 +162,7 @@ TEST_F(Chains, ASequenceNumberFromOutsideTheRangeStillPicksANetwork) {
 
 TEST_F(Chains, TestingInEditorGoesStraightToVeltoAndOfflineFailsWithItsToast) {
   prepare(0, {true, true, true});
-  engine::World::get().clear();
-  game::reset_class_state();
+  h.restart();
   start_rewarded("\"TestingInEditor\": true");
   h.velto->set_ready("rewardedVideo", true);
   engine::net::force_reachability(engine::net::Reachability::none);
@@ -184,8 +182,7 @@ TEST_F(Chains, EachNetworksInterstitialForARewardEndsInAdWatched) {
   for (const Case& c : {Case{"admob", true, false, false}, Case{"velto", false, false, true},
                         Case{"applovin", false, true, false}}) {
     SCOPED_TRACE(c.name);
-    engine::World::get().clear();
-    game::reset_class_state();
+    h.restart();
     *h.admob = services::fakes::FakeAdMob();
     *h.applovin = services::fakes::FakeAppLovin();
     *h.velto = services::fakes::FakeVelto();

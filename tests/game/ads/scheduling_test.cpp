@@ -52,8 +52,7 @@ TEST_F(Scheduling, EachChainAsksTheNetworksInItsOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.chain) + " admob=" + std::to_string(c.admob) + " applovin=" + std::to_string(c.applovin) +
                  " velto=" + std::to_string(c.velto));
-    engine::World::get().clear();
-    game::reset_class_state();
+    h.restart();
     *h.admob = services::fakes::FakeAdMob();
     *h.applovin = services::fakes::FakeAppLovin();
     *h.velto = services::fakes::FakeVelto();
@@ -73,8 +72,7 @@ TEST_F(Scheduling, PingBoundaries) {
   };
   for (Case c : {Case{0, true}, Case{119, true}, Case{120, false}, Case{std::nullopt, false}}) {
     SCOPED_TRACE(c.reply_ms ? std::to_string(*c.reply_ms) : "no answer");
-    engine::World::get().clear();
-    game::reset_class_state();
+    h.restart();
     start();
     h.pinger->reply_ms = c.reply_ms;
     std::optional<bool> answer;

@@ -45,7 +45,6 @@ TEST_F(Wake, FirstLaunchStoresStartDateAndReportsJustAboveZeroDays) {
   // A later launch keeps the first date and counts from it.
   const std::string first = Settings::get_string("StartDate");
   engine::World::get().clear();
-  game::reset_class_state();
   game::set_wall_clock([] { return game::from_local({2024, 3, 8, 2, 7, 10}); });
   h.analytics->events.clear();
   start();

@@ -47,7 +47,6 @@ class Sharing : public ::testing::Test {
 
   void SetUp() override {
     game::register_all();
-    game::reset_class_state();
     services::Services::Overrides o;
     auto s = std::make_unique<services::fakes::FakeShareSheet>();
     auto t = std::make_unique<services::fakes::FakeToasts>();
@@ -69,7 +68,6 @@ class Sharing : public ::testing::Test {
   }
   void TearDown() override {
     engine::World::get().clear();
-    game::reset_class_state();
     services::stop();
   }
   std::filesystem::path picture() const { return h.data_dir() / "Tamsford" / "TempImages202435_1479.png"; }
@@ -79,7 +77,7 @@ class Sharing : public ::testing::Test {
     h.frame();
     ASSERT_TRUE(game::ParentalGate::is_open());
     EXPECT_TRUE(sheet->requests.size() == shares_before());
-    game::ParentalGate& gate = *game::ParentalGate::instance;
+    game::ParentalGate& gate = **game::ParentalGate::instance;
     for (char c : std::to_string(gate.expected_answer())) gate.Digit(c - '0');
     gate.Submit();
     h.frames(3);
