@@ -25,7 +25,7 @@ void AchivementButton::start() { show_badge(); }
 
 void AchivementButton::update() {
   show_badge();
-  if (engine::ui::Text* t = notificationCircleText.get()) t->set_text(std::to_string(Orv_GlobalConstant::notificationCount));
+  if (engine::ui::Text* t = notificationCircleText.get()) t->set_text(std::to_string(*Orv_GlobalConstant::notificationCount));
 }
 
 void AchivementButton::btn() {
