@@ -23,6 +23,7 @@ constexpr std::string_view code_only[] = {
     "MoreGamesForCrossPromo_Kiv",
 };
 
+// Drawn from the type registrations, which every runtime shares: fixed once the types are registered.
 std::vector<std::string>& game_behaviours() {
   static std::vector<std::string> names;
   return names;

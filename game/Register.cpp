@@ -26,13 +26,4 @@ void register_all() {
   memory::register_types();
 }
 
-void reset_class_state() {
-  shell::reset_class_state();
-  panel::reset_class_state();
-  interaction::reset_class_state();
-  rewards::reset_class_state();
-  rooms::reset_class_state();
-  memory::reset_class_state();
-}
-
 }  // namespace game

@@ -23,7 +23,7 @@
 
 namespace game {
 
-engine::Ref<DragAndDrop> DragAndDrop::_instance;
+engine::PerRuntime<engine::Ref<DragAndDrop>> DragAndDrop::_instance;
 
 namespace {
 constexpr glm::vec3 character_scale{0.6f, 0.6f, 1.f};

@@ -18,6 +18,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/PointerReceiver.h"
@@ -41,8 +42,8 @@ class DragAndDrop : public engine::Behaviour, public engine::ui::PointerReceiver
   // The room's rect (its scrolling content): every draggable item inside it is kept within it.
   engine::Ref<engine::SceneObject> room_bounds;
 
-  static engine::Ref<DragAndDrop> _instance;
-  static DragAndDrop* Instance() { return _instance.get(); }
+  static engine::PerRuntime<engine::Ref<DragAndDrop>> _instance;
+  static DragAndDrop* Instance() { return _instance->get(); }
 
   // Sorting order the carried item draws at: above the room's canvas, below the notifications.
   static constexpr int carried_sorting_order = 30;

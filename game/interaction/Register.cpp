@@ -56,10 +56,4 @@ void register_types() {
   register_ambient_types();
 }
 
-void reset_class_state() {
-  DragAndDrop::_instance = nullptr;
-  TouchQueries::reset();
-  reset_ambient_state();
-}
-
 }  // namespace game::interaction

@@ -54,6 +54,4 @@ void register_ambient_types() {
   engine::register_type<TweenScaleHelper>("TweenScaleHelper");
 }
 
-void reset_ambient_state() { TweenMoveHelper::reset(); }
-
 }  // namespace game::interaction

@@ -3,5 +3,4 @@
 namespace game::interaction {
 // Registers the ambient animation helpers (blinking, lamps, clouds, cars, pulsing buttons, tweens).
 void register_ambient_types();
-void reset_ambient_state();
 }  // namespace game::interaction

@@ -5,9 +5,9 @@
 
 namespace game {
 
-bool TouchQueries::status = false;
-engine::TouchPhase TouchQueries::touchPhase = engine::TouchPhase::began;
-glm::vec2 TouchQueries::vector2D_getPositonVector2{0.f, 0.f};
+engine::PerRuntime<bool> TouchQueries::status{false};
+engine::PerRuntime<engine::TouchPhase> TouchQueries::touchPhase{engine::TouchPhase::began};
+engine::PerRuntime<glm::vec2> TouchQueries::vector2D_getPositonVector2{glm::vec2(0.f, 0.f)};
 
 namespace {
 glm::vec2 world_of(glm::vec2 screen) { return glm::vec2(screen_to_world({screen.x, screen.y, 0.f})); }
@@ -44,12 +44,6 @@ engine::Collider2D* TouchQueries::getCollider2DFromOverlapArea(const engine::Col
   const glm::vec2 e = pCollider2D.bounds().extents();
   const auto found = engine::Physics2D::overlap_area(p - e, p + e, layerToDetect);
   return found.empty() ? nullptr : found.front();
-}
-
-void TouchQueries::reset() {
-  status = false;
-  touchPhase = engine::TouchPhase::began;
-  vector2D_getPositonVector2 = {0.f, 0.f};
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
@@ -13,9 +14,9 @@ namespace game {
 
 class TouchQueries : public engine::Behaviour {
  public:
-  static bool status;                          // last result of a click test
-  static engine::TouchPhase touchPhase;        // phase of the last queried touch
-  static glm::vec2 vector2D_getPositonVector2;  // world point of the last single touch
+  static engine::PerRuntime<bool> status;                          // last result of a click test
+  static engine::PerRuntime<engine::TouchPhase> touchPhase;        // phase of the last queried touch
+  static engine::PerRuntime<glm::vec2> vector2D_getPositonVector2;  // world point of the last single touch
 
   // True when exactly one touch is on the screen, in its first frame, and the topmost collider
   // under it (on the layers of `layer`) is `collider2D`.
@@ -30,9 +31,6 @@ class TouchQueries : public engine::Behaviour {
   // The topmost collider on `layerToDetect` overlapping the box of `pCollider2D`'s bounds
   // centred on its object's position; nullptr when none.
   static engine::Collider2D* getCollider2DFromOverlapArea(const engine::Collider2D& pCollider2D, int layerToDetect);
-
-  // Back to the values of a fresh run.
-  static void reset();
 };
 
 }  // namespace game

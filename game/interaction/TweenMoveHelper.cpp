@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
@@ -10,8 +11,8 @@ namespace game {
 namespace {
 // One-time moves already played in this run, by scene and object name.
 std::set<std::string>& played() {
-  static std::set<std::string> names;
-  return names;
+  static engine::PerRuntime<std::set<std::string>> names;
+  return *names;
 }
 }  // namespace
 
@@ -44,7 +45,5 @@ engine::Routine<> TweenMoveHelper::play_once() {
   co_await engine::seconds(2.0 * time);  // in, then held
   engine::tween::move_to(object(), point, o);
 }
-
-void TweenMoveHelper::reset() { played().clear(); }
 
 }  // namespace game

@@ -26,9 +26,6 @@ class TweenMoveHelper : public engine::Behaviour {
   void start() override;
   void PlayOnce();
   engine::Routine<> play_once();
-
-  // Forgets which one-time moves have played (a fresh run).
-  static void reset();
 };
 
 }  // namespace game

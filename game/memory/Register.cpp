@@ -7,6 +7,4 @@ namespace game::memory {
 // No scene-facing types: the memory watches every room from a frame hook.
 void register_types() { install_room_memory(); }
 
-void reset_class_state() { reset_room_memory(); }
-
 }  // namespace game::memory

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -35,8 +36,8 @@ struct Watched {
 };
 
 Watched& watched() {
-  static Watched w;
-  return w;
+  static engine::PerRuntime<Watched> w;
+  return *w;
 }
 
 void set_aside(const std::string& name, const engine::Settings::Record& record, const std::string& why) {
@@ -174,16 +175,11 @@ void start_room_over(std::string_view scene) {
 std::string record_name(std::string_view scene) { return std::string(record_prefix) + std::string(scene); }
 
 void install_room_memory() {
-  static bool installed = false;
-  if (installed) return;
+  static engine::PerRuntime<bool> installed;  // the hooks belong to each runtime's world
+  if (*installed) return;
   installed = true;
   engine::World::get().add_hook(engine::Phase::input, "room memory: new scene", [] { index_new_scene(watched()); });
   engine::World::get().add_hook(engine::Phase::late, "room memory", [] { on_late_frame(); });
-}
-
-void reset_room_memory() {
-  watched() = Watched{};
-  hold_progress_through_frame(0);
 }
 
 const RoomMemoryStats& room_memory_stats() { return watched().stats; }

@@ -31,9 +31,8 @@ void start_room_over(std::string_view scene);
 
 std::string record_name(std::string_view scene);
 
-// Installs the frame hook (once; safe to call again) and forgets the room being watched.
+// Installs the frame hooks (once per runtime; safe to call again).
 void install_room_memory();
-void reset_room_memory();
 
 // What the hook did last (tests and benchmarks).
 struct RoomMemoryStats {

@@ -10,6 +10,4 @@ void register_types() {
   engine::register_type<hearts>("hearts");
 }
 
-void reset_class_state() {}
-
 }  // namespace game::panel

@@ -2,5 +2,4 @@
 
 namespace game::panel {
 void register_types();
-void reset_class_state();
 }  // namespace game::panel

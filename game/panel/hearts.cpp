@@ -49,7 +49,7 @@ constexpr float bounce_seconds = 0.4f;
 
 }  // namespace
 
-engine::Ref<hearts> hearts::_instance;
+engine::PerRuntime<engine::Ref<hearts>> hearts::_instance;
 
 void hearts::reflect(engine::TypeBuilder<hearts>& t) {
   t.field("CharacterList", &hearts::CharacterList, engine::required)

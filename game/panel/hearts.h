@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -24,9 +25,9 @@ class hearts : public engine::Behaviour {
   engine::Ref<engine::AudioSource> returnSound;        // played when a character is sent back
   engine::Ref<engine::SceneObject> toggleButton;       // bounces when a character is sent back
 
-  static engine::Ref<hearts> _instance;
+  static engine::PerRuntime<engine::Ref<hearts>> _instance;
   // The panel of the running room, or nullptr.
-  static hearts* Instance() { return _instance.get(); }
+  static hearts* Instance() { return _instance->get(); }
 
   static void reflect(engine::TypeBuilder<hearts>& t);
   void start() override;

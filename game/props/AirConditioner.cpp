@@ -16,7 +16,7 @@ void AirConditioner::reflect(engine::TypeBuilder<AirConditioner>& t) {
 }
 
 void AirConditioner::press(engine::SceneObject& unit) {
-  if (!achievement.empty()) AchievementUpdater::Instance->Add(achievement, 50);
+  if (!achievement.empty()) (*AchievementUpdater::Instance)->Add(achievement, 50);
   engine::SceneObject& air = engine::child_at(unit, 0);
   if (running) {
     air.get<engine::Animation>().stop();

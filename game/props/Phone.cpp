@@ -15,7 +15,7 @@ void Phone::reflect(engine::TypeBuilder<Phone>& t) {
 }
 
 void Phone::ring(engine::Behaviour& controller, engine::SceneObject& phone) {
-  if (!achievement.empty()) AchievementUpdater::Instance->Add(achievement, 50);
+  if (!achievement.empty()) (*AchievementUpdater::Instance)->Add(achievement, 50);
   engine::child_component<engine::Animation>(phone, 0).play();
   start_routine(stop(engine::Ref<engine::Behaviour>(&controller), engine::Ref<engine::SceneObject>(&phone)), "StopReceiver");
 }

@@ -15,7 +15,7 @@ void PictureFrame::reflect(engine::TypeBuilder<PictureFrame>& t) {
 }
 
 void PictureFrame::press(engine::SceneObject& frame) {
-  if (!achievement.empty()) AchievementUpdater::Instance->Add(achievement, 50);
+  if (!achievement.empty()) (*AchievementUpdater::Instance)->Add(achievement, 50);
   const engine::Sprite& picture = rooms::pick(pictures);  // picked before the image is looked up
   auto& image = on_child ? engine::child_component<engine::ui::Image>(frame, 0) : frame.get<engine::ui::Image>();
   image.sprite = picture;

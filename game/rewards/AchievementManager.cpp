@@ -12,8 +12,8 @@
 
 namespace game {
 
-std::vector<std::string> AchievementManager::achivementKeys;
-std::vector<float> AchievementManager::achivementTargetPrograss;
+engine::PerRuntime<std::vector<std::string>> AchievementManager::achivementKeys;
+engine::PerRuntime<std::vector<float>> AchievementManager::achivementTargetPrograss;
 
 namespace {
 
@@ -63,9 +63,10 @@ void AchievementManager::fill_row(const Achievement& a, engine::SceneObject& row
   // A key is listed (and a waiting claim counted for the badge) once per run, however many
   // panels are built; lookups would only ever see the first entry anyway.
   bool newly_listed = false;
-  if (first_build && std::find(achivementKeys.begin(), achivementKeys.end(), a.Key) == achivementKeys.end()) {
-    achivementTargetPrograss.push_back(a.TargetProgress);
-    achivementKeys.push_back(a.Key);
+  std::vector<std::string>& keys = *achivementKeys;
+  if (first_build && std::find(keys.begin(), keys.end(), a.Key) == keys.end()) {
+    achivementTargetPrograss->push_back(a.TargetProgress);
+    keys.push_back(a.Key);
     newly_listed = true;
   }
 

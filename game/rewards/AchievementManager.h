@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/rewards/Achievement.h"
 
@@ -16,8 +17,8 @@ class AchievementItem;
 class AchievementManager : public engine::Behaviour {
  public:
   // Parallel lists of every listed achievement's key and target, for the whole run.
-  static std::vector<std::string> achivementKeys;
-  static std::vector<float> achivementTargetPrograss;
+  static engine::PerRuntime<std::vector<std::string>> achivementKeys;
+  static engine::PerRuntime<std::vector<float>> achivementTargetPrograss;
 
   std::vector<Achievement> Achievements;
   std::vector<engine::Ref<engine::SceneObject>> achievementsRows;  // one row (with an AchievementItem) per achievement

@@ -14,7 +14,7 @@
 
 namespace game {
 
-engine::Ref<AchievementUpdater> AchievementUpdater::Instance;
+engine::PerRuntime<engine::Ref<AchievementUpdater>> AchievementUpdater::Instance;
 
 void AchievementUpdater::reflect(engine::TypeBuilder<AchievementUpdater>& t) {
   t.field("achivementUnlockNotification", &AchievementUpdater::achivementUnlockNotification)
@@ -24,8 +24,8 @@ void AchievementUpdater::reflect(engine::TypeBuilder<AchievementUpdater>& t) {
 }
 
 void AchievementUpdater::awake() {
-  if (Instance) {
-    if (Instance.get() != this) engine::log::infof("AchievementUpdater: '{}' is a later copy; the first one stays", object().name());
+  if (*Instance) {
+    if (Instance->get() != this) engine::log::infof("AchievementUpdater: '{}' is a later copy; the first one stays", object().name());
     return;
   }
   Instance = this;
@@ -35,7 +35,7 @@ void AchievementUpdater::awake() {
 void AchievementUpdater::late_update() {
   // The notifications sit on this object's canvas, which outlives every scene: draw it with the
   // main camera of whichever scene is loaded.
-  if (Instance.get() != this) return;
+  if (Instance->get() != this) return;
   auto* canvas = object().get_component<engine::ui::Canvas>();
   if (!canvas || canvas->render_mode != engine::ui::RenderMode::screen_space_camera) return;
   engine::ui::Camera* main = engine::ui::Camera::main();
@@ -64,12 +64,12 @@ void AchievementUpdater::Add(std::string name, float progress) {
   const float now = data + progress;
   Orv_GameData::SetAchievementProgressData(name, now);
   engine::log::info("1");
-  const auto& keys = AchievementManager::achivementKeys;
+  const std::vector<std::string>& keys = *AchievementManager::achivementKeys;
   const auto it = std::find(keys.begin(), keys.end(), name);
   engine::log::info("2");
   if (it == keys.end()) return;  // no panel has listed this key yet in this run: stored, not shown
   const std::size_t index = static_cast<std::size_t>(it - keys.begin());
-  const float target = AchievementManager::achivementTargetPrograss.at(index);
+  const float target = AchievementManager::achivementTargetPrograss->at(index);
   if (Orv_GameData::GetAchievementProgressData(name) >= target) {
     if (Orv_GameData::GetAchievemenIsUnlock(name)) return;  // unlocked earlier: progress stored silently
     Orv_GameData::SetAchievemenIsUnlock(name, true);

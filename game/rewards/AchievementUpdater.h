@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -18,7 +19,7 @@ class AchivementUnlockNotification;
 
 class AchievementUpdater : public engine::Behaviour {
  public:
-  static engine::Ref<AchievementUpdater> Instance;
+  static engine::PerRuntime<engine::Ref<AchievementUpdater>> Instance;
   engine::Ref<AchivementUnlockNotification> achivementUnlockNotification;
   engine::Ref<AchivementUnlockNotification> achivementUpdateNotification;
   // Sequence number -> (key, amount added, progress before the addition).

@@ -25,7 +25,7 @@ void AchivementButton::start() { show_badge(); }
 
 void AchivementButton::update() {
   show_badge();
-  if (engine::ui::Text* t = notificationCircleText.get()) t->set_text(std::to_string(Orv_GlobalConstant::notificationCount));
+  if (engine::ui::Text* t = notificationCircleText.get()) t->set_text(std::to_string(*Orv_GlobalConstant::notificationCount));
 }
 
 void AchivementButton::btn() {
@@ -55,7 +55,7 @@ void AchivementButton::btnscale() {
 }
 
 void AchivementButton::LevelUp() {
-  AchievementUpdater* updater = AchievementUpdater::Instance.get();
+  AchievementUpdater* updater = AchievementUpdater::Instance->get();
   if (!updater) {
     engine::log::warning("AchivementButton: no AchievementUpdater, so \"BronzeFree\" gets no progress");
     return;

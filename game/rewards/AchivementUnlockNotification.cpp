@@ -23,7 +23,7 @@ engine::Routine<> AchivementUnlockNotification::DeActiveObject() {
   co_await engine::seconds(shown_seconds);
   // Only the progress notification holds the queue's slot; the unlock notification runs its own
   // cycle and must not release the slot while a progress notification is on screen.
-  AchievementUpdater* updater = AchievementUpdater::Instance.get();
+  AchievementUpdater* updater = AchievementUpdater::Instance->get();
   if (updater && updater->achivementUpdateNotification.get() == this) {
     updater->playing = false;
     updater->StartShowNotification();

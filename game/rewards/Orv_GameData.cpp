@@ -6,13 +6,13 @@
 
 namespace game {
 
-engine::Ref<Orv_GameData> Orv_GameData::Instance;
+engine::PerRuntime<engine::Ref<Orv_GameData>> Orv_GameData::Instance;
 
 void Orv_GameData::reflect(engine::TypeBuilder<Orv_GameData>&) {}
 
 void Orv_GameData::awake() {
-  if (Instance) {
-    if (Instance.get() != this) engine::log::infof("Orv_GameData: '{}' is a later copy; the first one stays", object().name());
+  if (*Instance) {
+    if (Instance->get() != this) engine::log::infof("Orv_GameData: '{}' is a later copy; the first one stays", object().name());
     return;
   }
   Instance = this;

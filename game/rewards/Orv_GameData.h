@@ -6,13 +6,14 @@
 #include <string>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
 
 class Orv_GameData : public engine::Behaviour {
  public:
-  static engine::Ref<Orv_GameData> Instance;
+  static engine::PerRuntime<engine::Ref<Orv_GameData>> Instance;
 
   static void reflect(engine::TypeBuilder<Orv_GameData>& t);
   void awake() override;

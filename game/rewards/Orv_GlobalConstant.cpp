@@ -2,6 +2,6 @@
 
 namespace game {
 
-int Orv_GlobalConstant::notificationCount = 0;
+engine::PerRuntime<int> Orv_GlobalConstant::notificationCount{0};
 
 }  // namespace game

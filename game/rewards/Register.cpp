@@ -27,13 +27,4 @@ void register_types() {
   engine::register_type<gift_Script>("gift_Script");
 }
 
-void reset_class_state() {
-  Orv_GameData::Instance = nullptr;
-  AchievementUpdater::Instance = nullptr;
-  AchievementManager::achivementKeys.clear();
-  AchievementManager::achivementTargetPrograss.clear();
-  Orv_GlobalConstant::notificationCount = 0;
-  star_gotopos::counter = -1;
-}
-
 }  // namespace game::rewards

@@ -2,5 +2,4 @@
 
 namespace game::rewards {
 void register_types();
-void reset_class_state();
 }  // namespace game::rewards

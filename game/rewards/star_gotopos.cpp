@@ -11,7 +11,7 @@
 
 namespace game {
 
-int star_gotopos::counter = -1;
+engine::PerRuntime<int> star_gotopos::counter{-1};
 
 namespace {
 
@@ -126,7 +126,7 @@ void star_gotopos::flyingstar_press() {
   invoke("stop_p", 0.5f);
   invoke("stop", 0.5f);
   to_item_parent();
-  engine::log::infof("{}", counter);
+  engine::log::infof("{}", *counter);
 }
 
 void star_gotopos::park_flying_star(engine::SceneObject& flying) {
@@ -136,12 +136,13 @@ void star_gotopos::park_flying_star(engine::SceneObject& flying) {
 }
 
 void star_gotopos::stop_p() {
-  ++counter;
-  engine::log::infof("{}", counter);
-  if (counter >= 0 && counter < static_cast<int>(stars.size()) && stars[counter]) {
-    stars[counter]->transform().set_local_scale({1, 1, 0});
+  int& lit = *counter;
+  ++lit;
+  engine::log::infof("{}", lit);
+  if (lit >= 0 && lit < static_cast<int>(stars.size()) && stars[lit]) {
+    stars[lit]->transform().set_local_scale({1, 1, 0});
   } else {
-    engine::log::errorf("star_gotopos: no bar segment {} ({} found)", counter, stars.size());
+    engine::log::errorf("star_gotopos: no bar segment {} ({} found)", lit, stars.size());
   }
   if (chk) {
     chk = false;
@@ -149,10 +150,10 @@ void star_gotopos::stop_p() {
     if (engine::SceneObject* flying = engine::SceneObject::find_with_tag("flying_star")) park_flying_star(*flying);
     else engine::log::error("star_gotopos: no object tagged \"flying_star\"");
   }
-  if (counter >= segments - 1) {
+  if (lit >= segments - 1) {
     for (auto& s : star)
       if (engine::SceneObject* o = s.get()) set_button_enabled(*o, false);
-    counter = -1;
+    lit = -1;
     if (engine::SceneObject* bar = engine::SceneObject::find("star_bar")) set_button_enabled(*bar, false);
     play_sound_named("star_submit");
     if (stars.size() >= static_cast<std::size_t>(segments) && stars[segments - 1])

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
 
 class star_gotopos : public engine::Behaviour {
  public:
-  static int counter;  // index of the last lit bar segment; -1 when none
+  static engine::PerRuntime<int> counter;  // index of the last lit bar segment; -1 when none
 
   engine::Ref<engine::SceneObject> posx;      // the star bar ("star_bar"), looked up each frame
   engine::Ref<engine::SceneObject> pos;       // where the flying copy is created

@@ -3,14 +3,15 @@
 #include <deque>
 #include <stdexcept>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace game::eating {
 
 namespace {
 std::deque<engine::Ref<engine::SceneObject>>& marks() {
-  static std::deque<engine::Ref<engine::SceneObject>> list;
-  return list;
+  static engine::PerRuntime<std::deque<engine::Ref<engine::SceneObject>>> list;
+  return *list;
 }
 
 // Drops the marks that are gone (their scene unloaded, or removed by the cap).
@@ -39,7 +40,5 @@ int bite_mark_count() {
   prune();
   return static_cast<int>(marks().size());
 }
-
-void reset_bite_marks() { marks().clear(); }
 
 }  // namespace game::eating

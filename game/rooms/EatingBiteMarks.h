@@ -16,7 +16,5 @@ inline constexpr int max_bite_marks = 48;
 engine::SceneObject& place_bite_mark(glm::vec3 at);
 // Marks placed and still standing (tests and tools).
 int bite_mark_count();
-// Forgets every mark (class-wide state between runs).
-void reset_bite_marks();
 
 }  // namespace game::eating

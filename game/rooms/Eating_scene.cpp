@@ -9,7 +9,7 @@
 
 namespace game {
 
-glm::vec2 Eating_scene::setPosOnUP{0.f, 0.f};
+engine::PerRuntime<glm::vec2> Eating_scene::setPosOnUP{glm::vec2(0.f, 0.f)};
 
 namespace {
 glm::vec3 pointer_world() {
@@ -28,7 +28,7 @@ void Eating_scene::reflect(engine::TypeBuilder<Eating_scene>& t) {
 void Eating_scene::on_mouse_down() {
   const glm::vec3 w = pointer_world();
   const glm::vec3 at = transform().position();
-  setPosOnUP = {at.x, at.y};
+  setPosOnUP = glm::vec2(at.x, at.y);
   eating::place_bite_mark({w.x, w.y, 0.f});
   engine::SceneObject* hint = engine::SceneObject::find("eat_again");
   if (!hint) throw std::runtime_error("no object named \"eat_again\"");
@@ -42,7 +42,8 @@ void Eating_scene::on_mouse_drag() {
 
 void Eating_scene::on_mouse_up() {
   engine::Input::set_cursor_visible(true);
-  transform().set_position({setPosOnUP.x, setPosOnUP.y, 0.f});
+  const glm::vec2 back = setPosOnUP;
+  transform().set_position({back.x, back.y, 0.f});
   if (!ActionUpEvent.persistent.empty() || ActionUpEvent.listener_count()) ActionUpEvent.invoke();
 }
 

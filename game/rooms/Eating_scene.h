@@ -6,13 +6,14 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 
 class Eating_scene : public engine::Behaviour {
  public:
   // The pressed item's position, put back on release (class-wide: the last pressed item's).
-  static glm::vec2 setPosOnUP;
+  static engine::PerRuntime<glm::vec2> setPosOnUP;
   engine::Event<> ActionDownEvent;
   engine::Event<> ActionMoveEvent;
   engine::Event<> ActionUpEvent;

@@ -13,7 +13,7 @@ namespace game {
 using rooms::place;
 using rooms::pressed_object;
 
-engine::Ref<Kitchen> Kitchen::Instance;
+engine::PerRuntime<engine::Ref<Kitchen>> Kitchen::Instance;
 
 namespace {
 constexpr float oven_door_drop = 1.5f;  // world units the big oven's door folds down when it opens
@@ -48,7 +48,7 @@ void Kitchen::start() {
 
 void Kitchen::Oven() {
   engine::SceneObject& door = pressed_object();
-  engine::SceneObject& zone = ovenCollider::Instance->object();
+  engine::SceneObject& zone = (*ovenCollider::Instance)->object();
   engine::Transform& t = door.transform();
   const glm::vec3 p = t.position();
   if (ovenopen) {
@@ -56,7 +56,7 @@ void Kitchen::Oven() {
     zone.set_layer(layer_named("UI"));
     door.get<engine::BoxCollider2D>().set_enabled(true);
     // Anything counted, even a count driven below zero, bakes.
-    if (ovenCollider::Instance->itemCounter != 0) ovenParticles->set_active(true);
+    if ((*ovenCollider::Instance)->itemCounter != 0) ovenParticles->set_active(true);
     door.get<engine::ui::Image>().sprite = ovenClose;
     t.set_position({p.x, p.y + oven_door_drop, p.z});
   } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -15,7 +16,7 @@ namespace game {
 class Kitchen : public engine::Behaviour {
  public:
   // The live kitchen; empty outside the kitchen scene.
-  static engine::Ref<Kitchen> instance() { return Instance; }
+  static engine::Ref<Kitchen> instance() { return *Instance; }
 
   engine::Sprite ovenClose, ovenOpen;
   bool ovenopen = false;  // from the scene: whether the big oven starts open
@@ -23,14 +24,13 @@ class Kitchen : public engine::Behaviour {
   engine::Ref<engine::SceneObject> OvenCol;
 
   static void reflect(engine::TypeBuilder<Kitchen>& t);
-  static void reset_class_state() { Instance = {}; }
   void start() override;
 
   // The kitchen's own press; the others forward to its props (see reflect).
   void Oven();
 
  private:
-  static engine::Ref<Kitchen> Instance;
+  static engine::PerRuntime<engine::Ref<Kitchen>> Instance;
 };
 
 }  // namespace game

@@ -29,11 +29,4 @@ void register_types() {
   engine::register_type<FoodRefill>("FoodRefill");
 }
 
-void reset_class_state() {
-  Kitchen::reset_class_state();
-  ovenCollider::reset_class_state();
-  Eating_scene::setPosOnUP = {0.f, 0.f};
-  eating::reset_bite_marks();
-}
-
 }  // namespace game::rooms

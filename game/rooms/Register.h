@@ -2,5 +2,4 @@
 
 namespace game::rooms {
 void register_types();
-void reset_class_state();
 }  // namespace game::rooms

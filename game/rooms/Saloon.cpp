@@ -48,9 +48,9 @@ void Saloon::HairMachine() {
 
 void Saloon::VacumeCleaner() {
   // Not guarded: a failure ends the press through the engine's own error report.
-  AchievementUpdater::Instance->Add("clean", 50);
+  (*AchievementUpdater::Instance)->Add("clean", 50);
   engine::SceneObject& go = pressed_object();
-  AchievementUpdater::Instance->Add("clean", 50);
+  (*AchievementUpdater::Instance)->Add("clean", 50);
   dust->get<engine::Animation>().play();
   if (auto* sound = go.get_component<engine::AudioSource>()) sound->play();
 }

@@ -11,7 +11,7 @@
 
 namespace game {
 
-engine::Ref<ovenCollider> ovenCollider::Instance;
+engine::PerRuntime<engine::Ref<ovenCollider>> ovenCollider::Instance;
 
 namespace {
 constexpr const char* place = "UnlockThisRoom";

@@ -5,10 +5,10 @@
 
 namespace game {
 
-engine::Ref<BgSoundController> BgSoundController::instance;
+engine::PerRuntime<engine::Ref<BgSoundController>> BgSoundController::instance;
 
 void BgSoundController::awake() {
-  if (BgSoundController* first = instance.get(); first && first != this) {
+  if (BgSoundController* first = instance->get(); first && first != this) {
     // Hidden first, so the copy's own player never starts a second tune for its last frame.
     object().set_active(false);
     engine::destroy(&object());

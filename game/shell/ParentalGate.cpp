@@ -15,10 +15,10 @@ constexpr const char* ask_text = "Type these numbers, then press OK.";
 constexpr const char* wrong_text = "Not quite. Here are new numbers: wait a moment.";
 double now() { return engine::Time::unscaled_time(); }
 constexpr const char* template_name = "parental_gate";
-std::uint64_t closed_frame = ~0ull;
+engine::PerRuntime<std::uint64_t> closed_frame{~0ull};  // frame the gate last closed in
 }  // namespace
 
-engine::Ref<ParentalGate> ParentalGate::instance;
+engine::PerRuntime<engine::Ref<ParentalGate>> ParentalGate::instance;
 const engine::Setting<bool> ParentalGate::switched_on{
     "ParentalGate", "enabled", true,
     engine::BadValueLine{engine::log::Level::warning,
@@ -34,12 +34,12 @@ void ParentalGate::reflect(engine::TypeBuilder<ParentalGate>& t) {
 bool ParentalGate::enabled() { return switched_on.get(); }
 
 bool ParentalGate::is_open() {
-  const ParentalGate* g = instance.get();
+  const ParentalGate* g = instance->get();
   return g && g->panel && g->panel->active_self();
 }
 
 bool ParentalGate::holds_back_key() {
-  return is_open() || closed_frame == engine::Time::frame_count() || engine::ui::Modal::took_back_key();
+  return is_open() || *closed_frame == engine::Time::frame_count() || engine::ui::Modal::took_back_key();
 }
 
 bool ParentalGate::resting() const { return lock_.resting(now()); }
@@ -50,7 +50,7 @@ void ParentalGate::ask(std::function<void()> on_pass) {
     on_pass();
     return;
   }
-  if (!instance) {
+  if (!*instance) {
     const engine::SceneObject* tpl = engine::SceneLoader::prefab(template_name);
     if (!tpl) {
       engine::log::errorf("Parental gate: the template '{}' cannot be loaded, so nothing is opened", template_name);
@@ -58,22 +58,22 @@ void ParentalGate::ask(std::function<void()> on_pass) {
     }
     engine::SceneObject* gate = engine::instantiate(*tpl);
     engine::dont_destroy_on_load(gate);
-    if (!instance) instance = gate->get_component<ParentalGate>();
-    if (!instance) {
+    if (!*instance) instance = gate->get_component<ParentalGate>();
+    if (!*instance) {
       engine::log::errorf("Parental gate: the template '{}' has no ParentalGate, so nothing is opened", template_name);
       engine::destroy(gate);
       return;
     }
   }
-  instance->open(std::move(on_pass));
+  (*instance)->open(std::move(on_pass));
 }
 
 void ParentalGate::awake() {
-  if (!instance) instance = this;
+  if (!*instance) instance = this;
 }
 
 void ParentalGate::on_destroy() {
-  if (instance.get() == this) instance = nullptr;
+  if (instance->get() == this) instance = nullptr;
 }
 
 void ParentalGate::open(std::function<void()> on_pass) {
@@ -134,11 +134,6 @@ void ParentalGate::Submit() {
 
 void ParentalGate::Cancel() {
   if (is_open()) close("cancelled, nothing opened");
-}
-
-void ParentalGate::reset() {
-  instance = nullptr;
-  closed_frame = ~0ull;
 }
 
 }  // namespace game

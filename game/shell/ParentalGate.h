@@ -13,6 +13,7 @@
 
 #include "engine/core/FieldOverrides.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GateLock.h"
@@ -26,7 +27,7 @@ class ParentalGate : public engine::Behaviour {
   engine::Ref<engine::ui::Text> hint;           // what to do, or "not quite" after a wrong answer
   engine::Ref<engine::ui::Text> answer;         // the digits typed so far
 
-  static engine::Ref<ParentalGate> instance;
+  static engine::PerRuntime<engine::Ref<ParentalGate>> instance;
   // The switch of every gate, set by --config (the engine reads it; a value other than true or
   // false is warned about and the gate stays on).
   static const engine::Setting<bool> switched_on;
@@ -56,7 +57,6 @@ class ParentalGate : public engine::Behaviour {
   // The expected answer (tests and scripted plays read it like a grown-up reads the card).
   int expected_answer() const { return lock_.code(); }
   bool resting() const;
-  static void reset();
 
  private:
   void open(std::function<void()> on_pass);

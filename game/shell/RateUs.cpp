@@ -10,7 +10,7 @@
 
 namespace game {
 
-int RateUs::counter = 1;
+engine::PerRuntime<int> RateUs::counter{1};
 
 namespace {
 constexpr int show_at = 4;
@@ -25,7 +25,7 @@ void RateUs::reflect(engine::TypeBuilder<RateUs>& t) {
 void RateUs::start() {
   if (engine::Settings::get_int("RateUs", 0) == 1) return;
   ++counter;
-  engine::log::info(std::to_string(counter));
+  engine::log::info(std::to_string(*counter));
   if (counter % show_at == 0) {
     counter = restart_at;
     // Shown at the scene's first calm moment: never over an ad or straight after one.

@@ -3,6 +3,7 @@
 // that, until the player has gone to the store from it ("RateUs").
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 class RateUs : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> oth;
-  static int counter;  // starts of the behaviour in this run; 1 when the game starts
+  static engine::PerRuntime<int> counter;  // starts of the behaviour in this run; 1 when the game starts
 
   static void reflect(engine::TypeBuilder<RateUs>& t);
   void start() override;

@@ -51,12 +51,4 @@ void register_types() {
   install_sound_switches();
 }
 
-void reset_class_state() {
-  SaveData::Instance = nullptr;
-  BgSoundController::instance = nullptr;
-  RateUs::counter = 1;
-  ParentalGate::reset();
-  reset_sound_switches();
-}
-
 }  // namespace game::shell

@@ -9,7 +9,7 @@
 
 namespace game {
 
-engine::Ref<SaveData> SaveData::Instance;
+engine::PerRuntime<engine::Ref<SaveData>> SaveData::Instance;
 
 namespace {
 

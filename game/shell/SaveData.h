@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -12,7 +13,7 @@ namespace game {
 class SaveData : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::SceneObject>> objects;
-  static engine::Ref<SaveData> Instance;
+  static engine::PerRuntime<engine::Ref<SaveData>> Instance;
   glm::vec3 temp{0.f};
 
   void start() override;

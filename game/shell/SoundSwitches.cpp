@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/store/Settings.h"
@@ -16,8 +17,8 @@ namespace {
 
 // Sources the switches muted (component ids), so that a source muted by its scene stays muted.
 std::unordered_set<std::uint64_t>& muted_by_switch() {
-  static std::unordered_set<std::uint64_t> ids;
-  return ids;
+  static engine::PerRuntime<std::unordered_set<std::uint64_t>> ids;
+  return *ids;
 }
 
 bool is_music(const engine::AudioSource& source) {
@@ -65,16 +66,10 @@ void switch_sounds(bool on) {
 }
 
 void install_sound_switches() {
-  static bool installed = false;
-  if (installed) return;
+  static engine::PerRuntime<bool> installed;  // the hook belongs to each runtime's world
+  if (*installed) return;
   installed = true;
   engine::World::get().add_hook(engine::Phase::late, "sound switches", [] { apply(); });
-}
-
-void reset_sound_switches() {
-  muted_by_switch().clear();
-  engine::set_music_enabled(true);
-  engine::set_sounds_enabled(true);
 }
 
 }  // namespace game

@@ -15,8 +15,7 @@ bool sounds_switched_on();
 void switch_music(bool on);
 void switch_sounds(bool on);
 
-// Installs the frame hook that applies the switches (once; safe to call again).
+// Installs the frame hook that applies the switches (once per runtime; safe to call again).
 void install_sound_switches();
-void reset_sound_switches();
 
 }  // namespace game

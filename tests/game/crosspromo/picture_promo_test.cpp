@@ -220,7 +220,7 @@ TEST_F(MoreAppsPrefab, ThePagesRowsOpenStorePagesPageByPageAndItsCloseButtonHide
   EXPECT_FALSE(game::ParentalGate::is_open());
   EXPECT_TRUE(h.links->opened.empty());
   h.tap("AppGet");
-  for (char c : std::to_string(game::ParentalGate::instance->expected_answer())) h.tap(std::string("Key") + c);
+  for (char c : std::to_string((*game::ParentalGate::instance)->expected_answer())) h.tap(std::string("Key") + c);
   h.tap("KeyOK");
   ASSERT_EQ(h.links->opened.size(), 1u);
   EXPECT_EQ(h.links->opened[0], "https://play.google.com/store/apps/details?id=app.n4");

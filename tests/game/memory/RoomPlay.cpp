@@ -72,11 +72,7 @@ void leave_and_return(testing_support::GameHarness& h, const std::string& room) 
 }
 
 void restart_in(testing_support::GameHarness& h, const std::string& room) {
-  engine::World::get().clear();
-  game::reset_class_state();
-  engine::SceneManager::reset();
-  engine::Settings::close();
-  engine::Settings::open(h.data_dir());
+  h.restart();
   enter_room(h, room);
 }
 

@@ -58,11 +58,7 @@ std::string integrity(const std::filesystem::path& db) {
 
 // The game started again on its data folder, in the saloon.
 void restart(testing_support::GameHarness& h) {
-  engine::World::get().clear();
-  game::reset_class_state();
-  engine::SceneManager::reset();
-  Settings::close();
-  ASSERT_TRUE(Settings::open(h.data_dir()));
+  h.restart();
   ASSERT_TRUE(h.load_scene("splash"));
   engine::SceneManager::load_scene("Saloon");
   h.frames(3);

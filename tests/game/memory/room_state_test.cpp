@@ -45,7 +45,9 @@ class RoomState : public ::testing::Test {
     r.now = describe();
     return r;
   }
-  int lines(Level level) const { return h.log().count(level); }
+  // Lines of that level, leaving out the remote settings' early reads that every start writes (the
+  // doubles deliver no values).
+  int lines(Level level) const { return h.log().count(level) - h.log().count(level, "read before the values arrived"); }
 };
 
 // Entries of the stored objects list, edited as JSON.

@@ -36,7 +36,7 @@ class Achievements : public ::testing::Test {
     engine::instantiate(*engine::SceneLoader::prefab("achievements_hub"));
     open_room(h, {"achievements"});
   }
-  AchievementUpdater& updater() { return *AchievementUpdater::Instance; }
+  AchievementUpdater& updater() { return **AchievementUpdater::Instance; }
   engine::SceneObject& hub() { return updater().object(); }
   engine::SceneObject& unlock_note() { return updater().achivementUnlockNotification->object(); }
   engine::SceneObject& update_note() { return updater().achivementUpdateNotification->object(); }
@@ -72,7 +72,7 @@ TEST_F(Achievements, ThePanelListsEveryKeyTheGameReportsWithReadableTextAndTwoIc
   }
   EXPECT_EQ(keys, reported);
   EXPECT_EQ(names.size(), list.size());  // the claimed flag is kept by name
-  EXPECT_EQ(std::set<std::string>(AchievementManager::achivementKeys.begin(), AchievementManager::achivementKeys.end()), reported);
+  EXPECT_EQ(std::set<std::string>(AchievementManager::achivementKeys->begin(), AchievementManager::achivementKeys->end()), reported);
   // Each row shows its achievement: title, description, progress and target.
   auto& tea = row_of("tea");
   EXPECT_EQ(text(tea.name), "Tea Party");
@@ -89,8 +89,7 @@ TEST_F(Achievements, AnAdditionThatReachesTheTargetUnlocksOnce) {
   };
   for (Case c : {Case{100, 50, true}, Case{100, 49.5f, false}, Case{0, 400, true}}) {
     SCOPED_TRACE(c.first + c.second);
-    engine::World::get().clear();
-    game::reset_class_state();
+    h.restart();
     engine::Settings::delete_all();
     start();
     updater().Add("phone", c.first);
@@ -237,7 +236,7 @@ TEST_F(Achievements, ACompletedAchievementIsCountedOnceHoweverOftenItsPanelIsBui
     leave_room();
     open_room(h, {"achievements"});
     EXPECT_EQ(Orv_GlobalConstant::notificationCount, 1);
-    EXPECT_EQ(std::count(AchievementManager::achivementKeys.begin(), AchievementManager::achivementKeys.end(), "phone"), 1);
+    EXPECT_EQ(std::count(AchievementManager::achivementKeys->begin(), AchievementManager::achivementKeys->end(), "phone"), 1);
   }
   EXPECT_TRUE(row_of("phone").claimBtn->active_self());
 }
@@ -251,11 +250,7 @@ TEST_F(Achievements, AClaimSurvivesARestart) {
   h.frame();  // stored settings are committed at the end of the frame
 
   // A new process on the same data folder.
-  const auto data = engine::Settings::path().parent_path();
-  engine::World::get().clear();
-  game::reset_class_state();
-  engine::Settings::close();
-  ASSERT_TRUE(engine::Settings::open(data));
+  h.restart();
   start();
   auto& clock = row_of("clock");
   EXPECT_TRUE(clock.claimedImage->active_self());
@@ -301,16 +296,16 @@ TEST_F(Achievements, TheButtonDropsThePanelInFreshAndTheCloseButtonPutsItAway) {
 
 TEST_F(Achievements, TheHubSurvivesSceneChangesAndLaterCopiesDoNotReplaceIt) {
   start();
-  AchievementUpdater* first = AchievementUpdater::Instance.get();
-  game::Orv_GameData* data = game::Orv_GameData::Instance.get();
+  AchievementUpdater* first = AchievementUpdater::Instance->get();
+  game::Orv_GameData* data = game::Orv_GameData::Instance->get();
   engine::instantiate(*engine::SceneLoader::prefab("achievements_hub"));
   h.frame();
-  EXPECT_EQ(AchievementUpdater::Instance.get(), first);
-  EXPECT_EQ(game::Orv_GameData::Instance.get(), data);
+  EXPECT_EQ(AchievementUpdater::Instance->get(), first);
+  EXPECT_EQ(game::Orv_GameData::Instance->get(), data);
 
   engine::SceneManager::load_scene("main menu");
   h.frames(2);
-  EXPECT_EQ(AchievementUpdater::Instance.get(), first);
+  EXPECT_EQ(AchievementUpdater::Instance->get(), first);
   int hubs = 0;
   for (auto* r : engine::World::get().roots(engine::ObjectSet::persistent)) hubs += r->name() == "AchievementsHub" ? 1 : 0;
   EXPECT_EQ(hubs, 1);  // the copy stayed with its scene

@@ -85,7 +85,7 @@ TEST_F(KitchenRoom, ApplyOperationsUseTheirOwnPairsAndTheSmallOvensOnlyRedresses
 
 TEST_F(KitchenRoom, TheBigOvenBakesOnlyWhatWasPutInWhileItWasOpen) {
   ASSERT_EQ(game::Kitchen::instance().get(), &kitchen());
-  ASSERT_EQ(game::ovenCollider::Instance.get(), &zone());
+  ASSERT_EQ(game::ovenCollider::Instance->get(), &zone());
   const int ui = *engine::Project::layer("UI"), ignore = *engine::Project::layer("Ignore Raycast");
   SceneObject* door = h.find("Oven");
   const float closed_y = door->transform().position().y;

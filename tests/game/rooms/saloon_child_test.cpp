@@ -197,7 +197,7 @@ TEST_F(SaloonChild, NotificationsHideNothingPressableAndKeepTheirOrder) {
   h.tap("AB");
   h.advance(3.5);
   ASSERT_TRUE(get("ClaimButton").active_in_hierarchy() || h.find("ClaimButton"));
-  game::AchievementUpdater& updater = *game::AchievementUpdater::Instance;
+  game::AchievementUpdater& updater = **game::AchievementUpdater::Instance;
   SceneObject& note = updater.achivementUpdateNotification->object();
   for (int i = 0; i < 3; ++i) updater.Add(i == 1 ? "clock" : "clean", 50);
   int shown = 0;

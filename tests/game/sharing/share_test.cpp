@@ -77,7 +77,7 @@ class Sharing : public ::testing::Test {
     h.frame();
     ASSERT_TRUE(game::ParentalGate::is_open());
     EXPECT_TRUE(sheet->requests.size() == shares_before());
-    game::ParentalGate& gate = *game::ParentalGate::instance;
+    game::ParentalGate& gate = **game::ParentalGate::instance;
     for (char c : std::to_string(gate.expected_answer())) gate.Digit(c - '0');
     gate.Submit();
     h.frames(3);

@@ -47,7 +47,7 @@ class HudPanels : public ::testing::Test {
     return lines;
   }
   void answer_gate() {
-    for (char c : std::to_string(game::ParentalGate::instance->expected_answer())) h.tap(std::string("Key") + c);
+    for (char c : std::to_string((*game::ParentalGate::instance)->expected_answer())) h.tap(std::string("Key") + c);
     h.tap("KeyOK");
   }
 

@@ -39,8 +39,7 @@ class Panels : public ::testing::Test {
     h.frame();
   }
   void restart() {
-    engine::World::get().clear();
-    game::reset_class_state();
+    h.restart();
     start_game();
   }
   void open_menu() {
@@ -60,7 +59,7 @@ class Panels : public ::testing::Test {
   // Types the gate's answer as a grown-up does, then OK.
   void answer_gate(int offset = 0) {
     ASSERT_TRUE(game::ParentalGate::is_open());
-    const std::string digits = std::to_string(game::ParentalGate::instance->expected_answer() + offset);
+    const std::string digits = std::to_string((*game::ParentalGate::instance)->expected_answer() + offset);
     for (char c : digits) h.tap(std::string("Key") + c);
     h.tap("KeyOK");
   }
@@ -211,10 +210,10 @@ TEST_F(Panels, TheParentalGateRefusesAChildAndOpensForTheRightAnswer) {
   // A wrong answer keeps the gate with new numbers and rests its keys; the close button and the
   // back key close it. None opens anything.
   h.tap("MoreGames");
-  const int first = game::ParentalGate::instance->expected_answer();
+  const int first = (*game::ParentalGate::instance)->expected_answer();
   answer_gate(first == 9999 ? -1 : 1);
   EXPECT_TRUE(game::ParentalGate::is_open());
-  EXPECT_TRUE(game::ParentalGate::instance->resting());
+  EXPECT_TRUE((*game::ParentalGate::instance)->resting());
   answer_gate();  // typed while the keys rest: ignored
   EXPECT_TRUE(game::ParentalGate::is_open());
   h.advance(game::GateLock::rest_seconds);
@@ -247,7 +246,7 @@ TEST_F(Panels, AGateSwitchThatIsNotTrueOrFalseKeepsTheGateOnWithOneWarning) {
   for (int i = 0; i < 2; ++i) {
     game::ParentalGate::ask([&passed] { passed = true; });
     EXPECT_TRUE(game::ParentalGate::is_open());
-    game::ParentalGate::instance->Cancel();
+    (*game::ParentalGate::instance)->Cancel();
   }
   EXPECT_FALSE(passed);
   EXPECT_EQ(h.log().count(engine::log::Level::warning,
@@ -275,7 +274,7 @@ TEST_F(Panels, RemindersAreScheduledOnTheFirstFocusLossOnly) {
   h.focus(false);
   restart();
   h.focus(false);
-  EXPECT_EQ(notes.pending().size(), 3u);  // kept, and nothing added: also after a restart
+  EXPECT_EQ(services::current().notifications().pending().size(), 3u);  // kept, and nothing added: also after a restart
 }
 
 TEST_F(Panels, AnEmptyReminderListStillMarksTheRemindersSent) {

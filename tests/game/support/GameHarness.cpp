@@ -1,18 +1,36 @@
 #include "GameHarness.h"
 
+#include <gtest/gtest.h>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Project.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/Reachability.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/Register.h"
 #include "services/Runtime.h"
 
 namespace testing_support {
 
+struct GameHarness::Restarted {
+  engine::Runtime runtime;
+  engine::Runtime::Use use{runtime};
+};
+
 GameHarness::GameHarness(std::filesystem::path content) : GameHarness(HarnessOptions{std::move(content)}) {}
 
-GameHarness::GameHarness(const HarnessOptions& options) : Harness(options) {
+GameHarness::GameHarness(const HarnessOptions& options)
+    : Harness(options), content_(options.content.empty() ? content_dir() : options.content) {
+  start_game();
+}
+
+void GameHarness::start_game() {
   game::register_all();
-  game::reset_class_state();
   services::Services::Overrides o;
   auto a = std::make_unique<services::fakes::FakeAdMob>();
   auto l = std::make_unique<services::fakes::FakeAppLovin>();
@@ -46,8 +64,29 @@ GameHarness::GameHarness(const HarnessOptions& options) : Harness(options) {
 
 GameHarness::~GameHarness() {
   engine::World::get().clear();
-  game::reset_class_state();
   services::stop();
+  if (restarted_) {
+    engine::Settings::close();
+    engine::ui::set_renderer(nullptr);
+    restarted_.reset();  // back in the test's runtime, which the engine harness takes down
+  }
+}
+
+void GameHarness::restart() {
+  // The running game ends; its settings file keeps what was committed.
+  engine::World::get().clear();
+  services::stop();
+  engine::Settings::close();
+  restarted_.reset();
+  restarted_ = std::make_unique<Restarted>();
+  // The engine as the harness set it up for the test, in the new runtime.
+  engine::Engine::install_frame_hooks();
+  if (!engine::Project::load(content_)) engine::Project::set_content_root(content_);
+  engine::Time::set_time_scale(1);
+  engine::Random::seed(1);
+  engine::ui::set_renderer(renderer());
+  if (!engine::Settings::open(data_dir())) ADD_FAILURE() << "the settings in " << data_dir() << " cannot be opened again";
+  start_game();
 }
 
 bool GameHarness::swipe_into_view(std::string_view name, float margin) {
