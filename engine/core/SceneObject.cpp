@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -78,10 +79,10 @@ ObjectSet SceneObject::set() const {
 }
 
 namespace {
-unsigned g_contact_hooks_epoch = 0;
+PerRuntime<unsigned> g_contact_hooks_epoch{0u};
 }  // namespace
 
-unsigned SceneObject::contact_hooks_epoch() { return g_contact_hooks_epoch; }
+unsigned SceneObject::contact_hooks_epoch() { return *g_contact_hooks_epoch; }
 
 void SceneObject::refresh_contact_hooks() {
   unsigned bits = 0;
@@ -91,7 +92,7 @@ void SceneObject::refresh_contact_hooks() {
     if (const auto* b = t ? static_cast<const Behaviour*>(c.get()) : dynamic_cast<const Behaviour*>(c.get()))
       bits |= b->hooks_ & detail::hook_contacts;
   }
-  if (bits != contact_hooks_) ++g_contact_hooks_epoch;
+  if (bits != contact_hooks_) ++*g_contact_hooks_epoch;
   contact_hooks_ = bits;
 }
 
@@ -104,7 +105,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
     b->hooks_ = behaviour_hooks;
     if (const unsigned bits = contact_hooks_ | (behaviour_hooks & detail::hook_contacts); bits != contact_hooks_) {
       contact_hooks_ = bits;
-      ++g_contact_hooks_epoch;
+      ++*g_contact_hooks_epoch;
     }
     b->dying_ = destroying_;
     b->refresh_passes();
