@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,21 @@ std::optional<std::string> read_small_file(const std::filesystem::path& file, st
   return text;
 }
 
-int lock_fd = -1;
+// The descriptor that holds the data folder's lock; dropping the runtime lets the lock go.
+struct DataLock {
+  int fd = -1;
+  DataLock() = default;
+  DataLock(const DataLock&) = delete;
+  DataLock& operator=(const DataLock&) = delete;
+  ~DataLock() { release(); }
+  void release() {
+    if (fd < 0) return;
+    ::close(fd);  // closing the last descriptor drops the lock
+    fd = -1;
+  }
+};
+
+PerRuntime<DataLock> data_lock;
 
 }  // namespace
 
@@ -105,14 +120,12 @@ bool lock_data_dir(const std::filesystem::path& data_dir) {
     ::close(fd);
     return !busy;
   }
-  lock_fd = fd;
+  data_lock->fd = fd;
   return true;
 }
 
 void release_data_lock() {
-  if (lock_fd < 0) return;
-  ::close(lock_fd);  // closing the last descriptor drops the lock
-  lock_fd = -1;
+  if (DataLock* lock = data_lock.find()) lock->release();
 }
 
 }  // namespace engine

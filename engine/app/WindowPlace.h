@@ -19,7 +19,7 @@ std::optional<WindowPlace> load_window_place(const std::filesystem::path& data_d
 // Writes it beside the old one and renames it over it; false after one warning line.
 bool save_window_place(const std::filesystem::path& data_dir, const WindowPlace& place);
 
-// Holds an exclusive lock on `data_dir` for the life of the process (or until release_data_lock).
+// Holds an exclusive lock on `data_dir` for the life of the runtime (or until release_data_lock).
 // False when another process holds it; a folder that cannot be locked at all counts as free.
 bool lock_data_dir(const std::filesystem::path& data_dir);
 void release_data_lock();

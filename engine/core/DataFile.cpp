@@ -165,7 +165,7 @@ bool append(const fs::path& path, std::string_view bytes, std::string& error) {
 }
 
 int create_temporary(const fs::path& path, fs::path& temp, std::string& error) {
-  static std::atomic<unsigned> sequence{0};
+  static std::atomic<unsigned> sequence{0};  // names only: shared by every runtime
   const std::string stem = path.string() + ".tmp-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = stem + std::to_string(sequence.fetch_add(1));

@@ -44,7 +44,8 @@ struct State {
   std::vector<Capture*> captures;
 };
 
-// Never freed: objects destroyed during exit may still log.
+// Process-wide, never freed: the log is the process's output, written by background threads and
+// by objects destroyed during exit, whichever runtime (if any) is current.
 State& state() {
   static auto* s = new State();
   return *s;

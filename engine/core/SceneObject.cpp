@@ -6,6 +6,7 @@
 #include "WorldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -80,10 +81,10 @@ ObjectSet SceneObject::set() const {
 }
 
 namespace {
-unsigned g_contact_hooks_epoch = 0;
+PerRuntime<unsigned> g_contact_hooks_epoch{0u};
 }  // namespace
 
-unsigned BehaviourAccess::contact_hooks_epoch() { return g_contact_hooks_epoch; }
+unsigned BehaviourAccess::contact_hooks_epoch() { return *g_contact_hooks_epoch; }
 
 void BehaviourAccess::refresh_contact_hooks(SceneObject& o) {
   unsigned bits = 0;
@@ -93,8 +94,7 @@ void BehaviourAccess::refresh_contact_hooks(SceneObject& o) {
     if (const auto* b = t ? static_cast<const Behaviour*>(c.get()) : dynamic_cast<const Behaviour*>(c.get()))
       bits |= b->hooks_ & detail::hook_contacts;
   }
-  if (bits != o.contact_hooks_) ++g_contact_hooks_epoch;
-  o.contact_hooks_ = bits;
+unsigned BehaviourAccess::contact_hooks_epoch() { return *g_contact_hooks_epoch; }
 }
 
 Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks) {
@@ -106,7 +106,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
     b->hooks_ = behaviour_hooks;
     if (const unsigned bits = contact_hooks_ | (behaviour_hooks & detail::hook_contacts); bits != contact_hooks_) {
       contact_hooks_ = bits;
-      ++g_contact_hooks_epoch;
+      ++*g_contact_hooks_epoch;
     }
     b->dying_ = destroying_;
     BehaviourAccess::refresh_passes(*b);

@@ -53,7 +53,7 @@ std::filesystem::path default_font_path(const std::filesystem::path& content_roo
   std::error_code shipped_ec;
   if (const auto shipped = content_root / content_font; std::filesystem::is_regular_file(shipped, shipped_ec))
     return shipped;
-  // Asked once a run: fonts do not move while the game plays.
+  // Asked once a process and shared by every runtime: fonts do not move while the game plays.
   static const std::filesystem::path path = [] {
     // The package's own path first: asking fontconfig spawns fc-match, which can take a tenth
     // of a second at start-up while it builds its cache.

@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 void start_image_decoders() {
+  // Process-wide: SDL_image's decoders are the library's own, started once for every runtime.
   static const bool started = [] {
     // JPEG is a convenience for downloaded pictures; PNG is what content uses.
     if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0)

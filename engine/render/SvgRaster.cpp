@@ -46,6 +46,7 @@ constexpr int min_band_rows = 48;
 
 // Helper threads of every rasterisation in the process together (the prefetch worker and a frame
 // may rasterise at once): more would not finish sooner, and each holds its own band in memory.
+// Process-wide on purpose: it bounds the threads of the whole process, whichever runtime asks.
 constexpr int max_helpers = 7;
 std::atomic<int> g_helpers{0};
 

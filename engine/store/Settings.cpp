@@ -1,7 +1,7 @@
 // Stored settings on SQLite.
 //
 // Sections:
-//   1. Values, maps and the process-wide state
+//   1. Values, maps and the runtime's state
 //   2. SQLite helpers
 //   3. Connecting: folder, pragmas, integrity and schema checks, loading, prepared statements;
 //      reading a file that may not be written
@@ -56,6 +56,7 @@
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -165,8 +166,8 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  static PerRuntime<State> s;
+  return *s;
 }
 
 // ---------------------------------------------------------------------------------------------

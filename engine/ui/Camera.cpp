@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 
@@ -25,7 +26,8 @@ void Camera::on_loaded() {
 }
 
 Camera* Camera::main() {
-  static Ref<Camera> cached;
+  static PerRuntime<Ref<Camera>> cached_slot;
+  Ref<Camera>& cached = *cached_slot;
   if (Camera* c = cached.get();
       c && c->is_active_and_enabled() && !c->object().is_destroying() && c->object().compare_tag("MainCamera"))
     return c;

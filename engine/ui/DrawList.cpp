@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Camera.h"
@@ -20,9 +21,15 @@ namespace {
 // What a component is to drawing, found by one dynamic_cast per dynamic type and then looked up
 // by its type_info (a frame asks this of every component of every drawn object).
 enum class Kind : std::uint8_t { other, camera, canvas, sprite_renderer, graphic, modal };
+using Kinds = std::unordered_map<const std::type_info*, Kind>;
 
-Kind kind_of(Component* c) {
-  static std::unordered_map<const std::type_info*, Kind> kinds;
+// Taken once per walk, not per component.
+Kinds& known_kinds() {
+  static PerRuntime<Kinds> kinds;
+  return *kinds;
+}
+
+Kind kind_of(Kinds& kinds, Component* c) {
   const std::type_info* type = &typeid(*c);
   if (const auto it = kinds.find(type); it != kinds.end()) return it->second;
   Kind k = Kind::other;
@@ -35,9 +42,9 @@ Kind kind_of(Component* c) {
   return k;
 }
 
-Canvas* canvas_of(const SceneObject& o) {
+Canvas* canvas_of(Kinds& kinds, const SceneObject& o) {
   for (const auto& c : o.components())
-    if (kind_of(c.get()) == Kind::canvas) return static_cast<Canvas*>(c.get());
+    if (kind_of(kinds, c.get()) == Kind::canvas) return static_cast<Canvas*>(c.get());
   return nullptr;
 }
 
@@ -45,6 +52,7 @@ constexpr std::uint64_t modal_batches = 1ull << 19;  // after every overriding b
 
 struct CanvasWalk {
   DrawList& out;
+  Kinds& kinds;
   int camera;
   glm::mat3 view;
   float distance;
@@ -55,7 +63,7 @@ struct CanvasWalk {
   void visit(const SceneObject& o, int order, std::uint64_t batch, bool is_root) {
     if (!o.active_in_hierarchy() || o.is_destroying()) return;
     if (!is_root)
-      if (Canvas* nested = canvas_of(o)) {
+      if (Canvas* nested = canvas_of(kinds, o)) {
         if (!nested->is_active_and_enabled()) return;
         if (nested->override_sorting) {
           order = nested->sorting_order;
@@ -63,14 +71,14 @@ struct CanvasWalk {
         }
       }
     for (const auto& c : o.components())
-      if (kind_of(c.get()) == Kind::modal && static_cast<Modal*>(c.get())->is_active_and_enabled()) {
+      if (kind_of(kinds, c.get()) == Kind::modal && static_cast<Modal*>(c.get())->is_active_and_enabled()) {
         // An open panel draws after everything else of its canvas.
         batch = root_batch + modal_batches + static_cast<std::uint64_t>(++sub_batches);
         break;
       }
     bool moved = false;
     for (const auto& c : o.components()) {
-      if (kind_of(c.get()) != Kind::graphic) continue;
+      if (kind_of(kinds, c.get()) != Kind::graphic) continue;
       auto* g = static_cast<Graphic*>(c.get());
       if (!g->is_active_and_enabled()) continue;
       if (g->override_sorting && !moved) {
@@ -107,14 +115,21 @@ void build_draw_list(DrawList& out) {
     Component* c;
     std::uint64_t index;
   };
-  static std::vector<Found> canvases, sprites;
+  struct Scratch {
+    std::vector<Found> canvases, sprites;
+  };
+  static PerRuntime<Scratch> scratch;
+  Scratch& kept = *scratch;
+  std::vector<Found>& canvases = kept.canvases;
+  std::vector<Found>& sprites = kept.sprites;
+  Kinds& kinds = known_kinds();
   canvases.clear();
   sprites.clear();
   std::uint64_t index = 0;
   World::get().for_each_active([&](SceneObject* o) {
     ++index;
     for (const auto& c : o->components()) {
-      switch (kind_of(c.get())) {
+      switch (kind_of(kinds, c.get())) {
         case Kind::camera: {
           auto* cam = static_cast<Camera*>(c.get());
           if (cam->is_active_and_enabled()) out.cameras.push_back(cam);
@@ -144,7 +159,7 @@ void build_draw_list(DrawList& out) {
     if (cam < 0) continue;
     const Camera* camera = out.cameras[static_cast<std::size_t>(cam)];
     const float distance = canvas->transform().position().z - camera->transform().position().z;
-    CanvasWalk walk{out, cam, camera->world_to_screen_matrix(), distance, f.index << batch_shift};
+    CanvasWalk walk{out, kinds, cam, camera->world_to_screen_matrix(), distance, f.index << batch_shift};
     walk.visit(canvas->object(), canvas->sorting_order, f.index << batch_shift, true);
   }
   for (const Found& f : sprites) {
@@ -193,15 +208,27 @@ Graphic* hit_test(const DrawList& list, glm::vec2 screen) {
 
 namespace engine::ui {
 
+namespace {
+
+// The ranks of one frame, taken on the first question of that frame.
+struct Ranks {
+  std::unordered_map<std::uint64_t, int> by_object;
+  std::uint64_t taken_at = ~std::uint64_t{0};
+  Ref<SceneObject> first_root;  // gone once the world was cleared (the clock may restart with it)
+  detail::DrawList list;
+};
+
+}  // namespace
+
 int draw_rank(const SceneObject& o) {
-  static std::unordered_map<std::uint64_t, int> ranks;
-  static std::uint64_t taken_at = ~std::uint64_t{0};
-  static Ref<SceneObject> first_root;  // gone once the world was cleared (tests restart the clock)
+  static PerRuntime<Ranks> slot;
+  Ranks& r = *slot;
+  std::unordered_map<std::uint64_t, int>& ranks = r.by_object;
   const auto& roots = World::get().roots(ObjectSet::scene);
-  if (taken_at != Time::frame_count() || (!roots.empty() && first_root.get() != roots.front())) {
-    taken_at = Time::frame_count();
-    first_root = roots.empty() ? nullptr : roots.front();
-    static detail::DrawList list;
+  if (r.taken_at != Time::frame_count() || (!roots.empty() && r.first_root.get() != roots.front())) {
+    r.taken_at = Time::frame_count();
+    r.first_root = roots.empty() ? nullptr : roots.front();
+    detail::DrawList& list = r.list;
     detail::build_draw_list(list);
     ranks.clear();
     for (std::size_t i = 0; i < list.entries.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "DrawList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/WorldAccess.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -40,13 +41,13 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  static PerRuntime<State> s;
+  return *s;
 }
 
 detail::DrawList& scratch_list() {
-  static detail::DrawList list;
-  return list;
+  static PerRuntime<detail::DrawList> list;
+  return *list;
 }
 
 // What a press at `screen` lands on; `blocked` when an open panel keeps it from that graphic (or

@@ -1,13 +1,14 @@
 #include "engine/ui/Graphics.h"
 
 #include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::ui {
 namespace {
 
 Renderer*& current() {
-  static Renderer* r = nullptr;
-  return r;
+  static PerRuntime<Renderer*> r{nullptr};
+  return *r;
 }
 
 }  // namespace
@@ -16,8 +17,8 @@ void set_renderer(Renderer* renderer) { current() = renderer; }
 Renderer* renderer() { return current(); }
 
 TextureCache& textures() {
-  static TextureCache files_only;  // never attached: reads files and sizes, makes no textures
-  TextureCache& cache = current() ? current()->textures() : files_only;
+  static PerRuntime<TextureCache> files_only;  // never attached: reads files and sizes, makes no textures
+  TextureCache& cache = current() ? current()->textures() : *files_only;
   if (cache.content_root() != Project::content_root()) cache.set_content_root(Project::content_root());
   return cache;
 }

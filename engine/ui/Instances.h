@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+
 namespace engine::ui::detail {
 
 template <typename T>
@@ -13,16 +15,16 @@ class Instances {
  public:
   static void add(T* t) { list().push_back(t); }
   static void remove(T* t) {
-    auto& l = list();
-    if (auto it = std::find(l.begin(), l.end(), t); it != l.end()) l.erase(it);
+    // Found, not made: a component outliving its runtime's list (a cached template) has no entry.
+    std::vector<T*>* l = list_.find();
+    if (!l) return;
+    if (auto it = std::find(l->begin(), l->end(), t); it != l->end()) l->erase(it);
   }
   static const std::vector<T*>& all() { return list(); }
 
  private:
-  static std::vector<T*>& list() {
-    static std::vector<T*> l;
-    return l;
-  }
+  static std::vector<T*>& list() { return *list_; }
+  static inline PerRuntime<std::vector<T*>> list_;
 };
 
 }  // namespace engine::ui::detail

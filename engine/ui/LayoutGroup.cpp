@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine::ui {
@@ -91,7 +92,8 @@ void LayoutGroup::rebuild_all() {
     LayoutGroup* group;
     int depth;
   };
-  static std::vector<Entry> active;
+  static PerRuntime<std::vector<Entry>> active_slot;
+  std::vector<Entry>& active = *active_slot;
   active.clear();
   for (LayoutGroup* g : detail::Instances<LayoutGroup>::all()) {
     if (!g->is_active_and_enabled() || g->object().is_destroying()) continue;

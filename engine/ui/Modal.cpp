@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Tweens.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -21,8 +22,8 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  static PerRuntime<State> s;
+  return *s;
 }
 
 void forget(const Modal* m) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -11,8 +12,8 @@ namespace engine::ui {
 namespace {
 
 WorldCentreSource& centre_source() {
-  static WorldCentreSource s;
-  return s;
+  static PerRuntime<WorldCentreSource> s;
+  return *s;
 }
 
 }  // namespace

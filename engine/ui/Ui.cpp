@@ -10,6 +10,7 @@
 #include "Warmup.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -41,9 +42,20 @@ void prepare_frame() {
   Canvas::follow_all_cameras();
 }
 
+namespace {
+
+struct FrameState {
+  detail::DrawList list;  // kept between frames so that its storage is reused
+  bool warned = false;    // about a scene with no camera, until one draws
+};
+
+}  // namespace
+
 void render_frame(Renderer& r) {
-  static detail::DrawList list;
-  static bool warned = false;
+  static PerRuntime<FrameState> frame_state;
+  FrameState& state = *frame_state;
+  detail::DrawList& list = state.list;
+  bool& warned = state.warned;
   detail::build_draw_list(list);
   if (list.cameras.empty()) {
     if (!warned) log::warning("Nothing is drawn: the scene has no active camera");
@@ -117,8 +129,8 @@ void change_scene_pictures(Renderer& r) {
 }
 
 void warm_held_scene(Renderer& r) {
-  static detail::Warmup warmup;
-  warmup.frame(r, SceneManager::held_scene_roots());
+  static PerRuntime<detail::Warmup> warmup;
+  warmup->frame(r, SceneManager::held_scene_roots());
 }
 
 }  // namespace engine::ui

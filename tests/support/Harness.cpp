@@ -15,11 +15,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Ui.h"
 
@@ -45,19 +43,12 @@ Harness::Harness(const HarnessOptions& options) {
   engine::register_audio_types();
   engine::register_physics_types();
   engine::register_media_types();
-  engine::World::get().clear();
-  engine::SceneLoader::clear_prefabs();
-  engine::SceneManager::reset();
-  engine::Time::reset();
-  engine::Time::set_time_scale(1);
+  // The test's own runtime starts clean: no objects, a clock at zero, no input, no renderer.
   // A fixed seed: the random draws (where hidden stars appear, which route a flying star takes)
   // are the same every run, as in a seeded headless game; a test may seed its own.
   engine::Random::seed(1);
-  engine::Input::reset();
-  engine::ui::EventSystem::reset();
   std::filesystem::path content = options.content.empty() ? content_dir() : options.content;
   if (!engine::Project::load(content)) engine::Project::set_content_root(content);
-  engine::ui::set_renderer(nullptr);
   if (options.render) {
     renderer_ = std::make_unique<engine::Renderer>();
     engine::RendererOptions ro;
@@ -74,14 +65,12 @@ Harness::Harness(const HarnessOptions& options) {
 }
 
 Harness::~Harness() {
+  // The objects go while the store is open and the renderer alive, then the store is committed
+  // before its folder is removed; the runtime drops the rest after the test.
   engine::World::get().clear();
-  engine::SceneLoader::clear_prefabs();
-  engine::SceneManager::reset();
   engine::Settings::close();
   engine::ui::set_renderer(nullptr);
   renderer_.reset();
-  engine::Input::reset();
-  engine::ui::EventSystem::reset();
   std::error_code ec;
   std::filesystem::remove_all(data_dir_, ec);
 }

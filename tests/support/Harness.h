@@ -32,7 +32,7 @@ struct HarnessOptions {
 
 class Harness {
  public:
-  // Starts a clean world; `content` defaults to the project's content/ folder.
+  // Sets up the test's runtime (which starts clean); `content` defaults to the project's content/ folder.
   explicit Harness(std::filesystem::path content = {});
   explicit Harness(const HarnessOptions& options);
   ~Harness();

@@ -54,7 +54,6 @@ inline std::string read_file(const fs::path& path) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Settings::close();
     engine::log::set_console(false);
     std::string pattern = (fs::temp_directory_path() / "playrooms-store-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

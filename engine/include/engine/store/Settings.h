@@ -1,12 +1,13 @@
 #pragma once
-// Stored settings: the process-wide persistent key-value store (32-bit ints, 32-bit floats and
+// Stored settings: the runtime's persistent key-value store (32-bit ints, 32-bit floats and
 // strings under case-sensitive string keys), kept in <data-dir>/settings.db (SQLite, WAL).
 //
 // Reads and writes act on an in-memory map at once; writes are also queued, and commit() (called
 // by the engine at the end of every frame) writes the queue in one transaction. A change is
 // durable once the commit() after it has returned: a SIGKILL of the process then loses nothing.
 // Nothing here throws; problems are written to the log as error lines and the game goes on.
-// One store per process, not thread-safe: call it from the main thread.
+// One store per runtime, not thread-safe: call it from the main thread. Dropping the runtime
+// closes its database without the last commit (call close() first).
 
 #include <filesystem>
 #include <optional>
