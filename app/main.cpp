@@ -27,6 +27,7 @@
 #include "engine/app/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
   // gives every large buffer back when it is freed.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // Everything the engine, the services and the game hold lives in this runtime.
+  engine::Runtime runtime;
   std::string error;
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!parsed) {

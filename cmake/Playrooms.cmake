@@ -56,7 +56,7 @@ function(playrooms_test name)
   playrooms_options(${name})
   # Engine tests may reach the module internals they test.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock test_main)
   # Semicolons separate list items here, so the three variables are escaped to stay one list.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "PLAYROOMS_CONTENT=${PROJECT_SOURCE_DIR}/content\;PLAYROOMS_SOURCE=${PROJECT_SOURCE_DIR}\;PLAYROOMS_BINARY=${PROJECT_BINARY_DIR}")
@@ -65,7 +65,7 @@ endfunction()
 # A Google Benchmark program (built with the project, run by hand or by scripts/bench).
 function(playrooms_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/BenchRuntime.cpp)
   playrooms_options(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/net/Ping.h"
@@ -14,13 +15,13 @@ namespace services {
 namespace {
 
 std::unique_ptr<Services>& slot() {
-  static std::unique_ptr<Services> s;
-  return s;
+  static engine::PerRuntime<std::unique_ptr<Services>> s;
+  return *s;
 }
 
 void install_hook() {
-  static bool installed = false;
-  if (installed) return;
+  static engine::PerRuntime<bool> installed;  // the hooks belong to each runtime's world
+  if (*installed) return;
   installed = true;
   engine::World::get().add_hook(engine::Phase::input, "services", [] {
     engine::net::Http::poll();

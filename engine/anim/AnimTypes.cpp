@@ -9,6 +9,7 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -30,8 +31,8 @@ void animate_frame() {
 }
 
 void install_anim_hooks() {
-  static bool installed = false;
-  if (installed) return;
+  static PerRuntime<bool> installed;  // the hooks belong to each runtime's world
+  if (*installed) return;
   installed = true;
   World& w = World::get();
   w.add_hook(Phase::animate, "animation", [] { animate_frame(); });

@@ -24,6 +24,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -62,11 +63,9 @@ struct EngineState {
   std::string shown_scene;                  // the scene whose pictures were last asked for
 };
 
-// The one instance: a runtime that owns the world will own it instead.
-EngineState& engine_state() {
-  static EngineState s;
-  return s;
-}
+// One per runtime, like the world whose frame it wires.
+const PerRuntime<EngineState> state;
+EngineState& engine_state() { return *state; }
 
 std::filesystem::path default_data_dir() {
   if (char* pref = SDL_GetPrefPath("Playrooms", "Playrooms")) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Project.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -24,16 +25,22 @@ class NoObjects final : public LoadContext {
 struct Document {
   Json doc = Json::object();
   std::uint64_t generation = 0;
-  std::set<std::pair<std::string, std::string>, std::less<>> claimed;  // (section, key) of settings
 };
 
+// (section, key) of every declared setting: fixed once the program's statics are built, so it is
+// shared by every runtime.
+std::set<std::pair<std::string, std::string>, std::less<>>& claimed_settings() {
+  static std::set<std::pair<std::string, std::string>, std::less<>> c;
+  return c;
+}
+
 Document& document() {
-  static Document d;
-  return d;
+  static PerRuntime<Document> d;
+  return *d;
 }
 
 bool claimed(std::string_view section, std::string_view key) {
-  const auto& c = document().claimed;
+  const auto& c = claimed_settings();
   return c.find(std::pair<std::string, std::string>(section, key)) != c.end();
 }
 
@@ -96,7 +103,9 @@ std::vector<std::string> apply_configured_fields(Component& target) {
 
 namespace detail {
 
-void claim_setting(std::string section, std::string key) { document().claimed.emplace(std::move(section), std::move(key)); }
+void claim_setting(std::string section, std::string key) {
+  claimed_settings().emplace(std::move(section), std::move(key));
+}
 
 bool read_setting(std::string_view section, std::string_view key, const SettingReader& read,
                   const std::optional<BadValueLine>& line) {

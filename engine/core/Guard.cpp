@@ -4,13 +4,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
 ExceptionReportHook& hook() {
-  static ExceptionReportHook h;
-  return h;
+  static PerRuntime<ExceptionReportHook> h;
+  return *h;
 }
 
 }  // namespace
@@ -35,6 +38,14 @@ void report_guarded_failure(const Component& self, std::string_view place, const
   } catch (...) {
     log::error("The exception report hook failed");
   }
+}
+
+void report_hook_failure(Behaviour& b, const char* hook, const char* what) {
+  const TypeInfo* type = b.type();
+  if (const HookGuard* g = type ? type->hook_guard(hook) : nullptr)
+    report_guarded_failure(b, g->guard.place.empty() ? place_of(b, hook_place_name(g->hook)) : g->guard.place, what);
+  else
+    report_unhandled(b.type_name(), hook, what, &b.object());
 }
 
 }  // namespace detail

@@ -15,6 +15,8 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Runtime.h"
+
 namespace engine::log {
 namespace {
 
@@ -164,7 +166,9 @@ void write(Level level, std::string_view message) {
   if (!shown && g_captures.load(std::memory_order_relaxed) == 0) return;
   State& s = state();
   std::lock_guard lock(s.mutex);
+  const void* runtime = Runtime::current_or_null();
   for (Capture* c : s.captures) {
+    if (c->runtime_ && runtime && c->runtime_ != runtime) continue;
     std::lock_guard capture_lock(c->mutex_);
     c->lines_.push_back({level, std::string(message)});
   }
@@ -232,7 +236,7 @@ void set_console(bool on) {
   state().console_on = on;
 }
 
-Capture::Capture() {
+Capture::Capture() : runtime_(Runtime::current_or_null()) {
   std::lock_guard lock(state().mutex);
   state().captures.push_back(this);
   ++g_captures;

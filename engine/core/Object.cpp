@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Runtime.h"
+
 namespace engine::detail {
 namespace {
 
@@ -17,8 +19,8 @@ struct Slots {
 };
 
 Slots& table() {
-  static Slots t;
-  return t;
+  static PerRuntime<Slots> t;
+  return *t;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,8 @@ struct Settings {
 };
 
 Settings& settings() {
-  static Settings s;
-  return s;
+  static PerRuntime<Settings> s;
+  return *s;
 }
 
 }  // namespace

@@ -2,12 +2,19 @@
 
 #include <random>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
+// Each runtime draws from its own generator, unpredictable until seeded.
+struct Generator {
+  std::mt19937_64 g{std::random_device{}()};
+};
+
 std::mt19937_64& generator() {
-  static std::mt19937_64 g{std::random_device{}()};
-  return g;
+  static PerRuntime<Generator> g;
+  return g->g;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -53,7 +54,73 @@ const RoutineInfo* TypeInfo::routine(std::string_view n) const {
   return nullptr;
 }
 
+namespace {
+struct HookNames {
+  const char* engine;
+  const char* place;
+};
+constexpr HookNames hook_names[] = {
+    {"awake", "Awake"},
+    {"on_enable", "OnEnable"},
+    {"start", "Start"},
+    {"update", "Update"},
+    {"fixed_update", "FixedUpdate"},
+    {"late_update", "LateUpdate"},
+    {"on_disable", "OnDisable"},
+    {"on_destroy", "OnDestroy"},
+    {"on_application_focus", "OnApplicationFocus"},
+    {"on_application_pause", "OnApplicationPause"},
+    {"on_trigger_enter_2d", "OnTriggerEnter2D"},
+    {"on_trigger_stay_2d", "OnTriggerStay2D"},
+    {"on_trigger_exit_2d", "OnTriggerExit2D"},
+    {"on_collision_enter_2d", "OnCollisionEnter2D"},
+    {"on_collision_stay_2d", "OnCollisionStay2D"},
+    {"on_collision_exit_2d", "OnCollisionExit2D"},
+    {"on_mouse_down", "OnMouseDown"},
+    {"on_mouse_drag", "OnMouseDrag"},
+    {"on_mouse_up", "OnMouseUp"},
+    {"on_pointer_down", "OnPointerDown"},
+    {"on_pointer_up", "OnPointerUp"},
+};
+static_assert(std::size(hook_names) == static_cast<std::size_t>(Hook::on_pointer_up) + 1, "one entry per hook");
+}  // namespace
+
+const char* hook_name(Hook h) { return hook_names[static_cast<std::size_t>(h)].engine; }
+const char* hook_place_name(Hook h) { return hook_names[static_cast<std::size_t>(h)].place; }
+
+const HookGuard* TypeInfo::hook_guard(std::string_view n) const {
+  for (const auto& g : hook_guards)
+    if (n == hook_name(g.hook)) return &g;
+  return nullptr;
+}
+
 namespace detail {
+
+std::function<void(Component&, const Value&)> guard_call(std::function<void(Component&, const Value&)> call,
+                                                          std::string operation, Guard guard) {
+  return [call = std::move(call), operation = std::move(operation), place = std::move(guard.place)](
+             Component& c, const Value& v) {
+    // The place is only made when something failed: guarded operations run on every press.
+    try {
+      call(c, v);
+    } catch (const std::exception& e) {
+      report_guarded_failure(c, place.empty() ? place_of(c, operation) : place, e.what());
+    } catch (...) {
+      report_guarded_failure(c, place.empty() ? place_of(c, operation) : place, "unknown exception");
+    }
+  };
+}
+
+void add_hook_guard(TypeInfo& info, Hook hook, Guard guard) {
+  if (info.hook_guard(hook_name(hook))) {
+    std::string problem = "Type \"" + info.name + "\" declares a second guard for " + hook_name(hook) +
+                          "; only the first is kept";
+    log::error(problem);
+    types().problems.push_back(std::move(problem));
+    return;
+  }
+  info.hook_guards.push_back({hook, std::move(guard)});
+}
 
 TypeInfo& add_type(std::string name, std::type_index type) {
   Types& t = types();

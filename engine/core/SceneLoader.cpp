@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -31,8 +32,8 @@ struct PrefabCache {
 };
 
 PrefabCache& prefabs() {
-  static PrefabCache c;
-  return c;
+  static PerRuntime<PrefabCache> c;
+  return *c;
 }
 
 const std::set<std::string, std::less<>> object_keys{"id", "name", "tag", "layer", "active", "transform", "components", "children"};

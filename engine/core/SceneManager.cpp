@@ -10,6 +10,7 @@
 #include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
@@ -45,8 +46,8 @@ struct SceneManagerState {
 namespace {
 
 SceneManagerState& state() {
-  static SceneManagerState s;
-  return s;
+  static PerRuntime<SceneManagerState> s;
+  return *s;
 }
 
 std::optional<int> index_of(std::string_view name) {

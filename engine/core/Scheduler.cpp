@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -12,8 +13,8 @@ namespace engine {
 namespace detail {
 
 Scheduler& scheduler() {
-  static Scheduler s;
-  return s;
+  static PerRuntime<Scheduler> s;
+  return *s;
 }
 
 void set_wait(Chain* chain, Wait wait) {

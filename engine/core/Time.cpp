@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -15,8 +16,8 @@ struct Clock {
 };
 
 Clock& clock() {
-  static Clock c;
-  return c;
+  static PerRuntime<Clock> c;
+  return *c;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TransformJournal.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -7,8 +8,8 @@ namespace engine::detail {
 namespace {
 
 std::vector<Handle>& entries() {
-  static std::vector<Handle> v;
-  return v;
+  static PerRuntime<std::vector<Handle>> v;
+  return *v;
 }
 
 }  // namespace

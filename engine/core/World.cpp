@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "Scheduler.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -59,10 +60,20 @@ struct World::Impl {
   double fixed_accumulator = 0;
 };
 
-World& World::get() {
-  static World w;
+namespace {
+PerRuntime<World>& world_slot() {
+  static PerRuntime<World> w;
   return w;
 }
+}  // namespace
+
+World& World::get() { return *world_slot(); }
+
+namespace detail {
+void tear_down_world() {
+  if (World* w = world_slot().find()) w->clear();
+}
+}  // namespace detail
 
 World::World() : impl_(std::make_unique<Impl>()) {}
 

@@ -6,6 +6,7 @@
 #include "PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,8 +21,8 @@ constexpr glm::vec2 default_gravity{0.f, -9.81f};
 }
 
 void Physics2D::install() {
-  static bool installed = false;
-  if (installed) return;
+  static PerRuntime<bool> installed;  // the hooks belong to each runtime's world
+  if (*installed) return;
   installed = true;
   World::get().add_hook(Phase::fixed_step, "physics", [] {
     const float dt = Time::fixed_delta_time();

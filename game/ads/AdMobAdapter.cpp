@@ -55,6 +55,7 @@ void AdMobAdapter::reflect(engine::TypeBuilder<AdMobAdapter>& t) {
   t.op("LoadRewardBasedVideo", &AdMobAdapter::LoadRewardBasedVideo);
   t.op("ShowRewardedAds", &AdMobAdapter::ShowRewardedAds);
   t.routine("CallBanner", &AdMobAdapter::CallBanner);
+  t.hook<engine::Hook::start>(engine::guard_at(no_function));
 }
 
 void AdMobAdapter::reset_class_state() {
@@ -68,17 +69,15 @@ void AdMobAdapter::reset_class_state() {
 void AdMobAdapter::awake() { _instance = this; }
 
 void AdMobAdapter::start() {
-  engine::guarded(*this, no_function, [this] {
-    engine::Ref<AdMobAdapter> self(this);
-    admob().initialize([self] {
-      AdMobAdapter* me = self.get();
-      if (!me) return;
-      engine::guarded(*me, no_function, [me] {
-        engine::log::info("Initialized Admobe here ");
-        me->start_routine(me->CallBanner(), "CallBanner");
-        me->RequestAdmobInterstitial();
-        me->CallRewardBasedVideo();
-      });
+  engine::Ref<AdMobAdapter> self(this);
+  admob().initialize([self] {
+    AdMobAdapter* me = self.get();
+    if (!me) return;
+    engine::guarded(*me, no_function, [me] {
+      engine::log::info("Initialized Admobe here ");
+      me->start_routine(me->CallBanner(), "CallBanner");
+      me->RequestAdmobInterstitial();
+      me->CallRewardBasedVideo();
     });
   });
 }

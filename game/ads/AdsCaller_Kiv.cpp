@@ -53,6 +53,7 @@ void AdsCaller_Kiv::reflect(engine::TypeBuilder<AdsCaller_Kiv>& t) {
       .op("VeltoAd", &AdsCaller_Kiv::VeltoAd)
       .op("LovinAd", &AdsCaller_Kiv::LovinAd)
       .op("IronSourceAd", &AdsCaller_Kiv::IronSourceAd);
+  t.hook<engine::Hook::on_enable>(engine::guard_at(no_function));
 }
 
 void AdsCaller_Kiv::check_connection() {
@@ -64,12 +65,10 @@ void AdsCaller_Kiv::check_connection() {
 }
 
 void AdsCaller_Kiv::on_enable() {
-  engine::guarded(*this, no_function, [this] {
-    if (isSplash) return;
-    const bool skip_first = AssignAdIds_Kiv::adsCounter == 0 && AssignAdIds_Kiv::instance->wantToSkipFirstAd;
-    if (!skip_first && reachable()) check_connection();
-    ++AssignAdIds_Kiv::adsCounter;
-  });
+  if (isSplash) return;
+  const bool skip_first = AssignAdIds_Kiv::adsCounter == 0 && AssignAdIds_Kiv::instance->wantToSkipFirstAd;
+  if (!skip_first && reachable()) check_connection();
+  ++AssignAdIds_Kiv::adsCounter;
 }
 
 void AdsCaller_Kiv::CallingAdsThroughAssignIds(Adspref adspref, bool tempOneToOne) {

@@ -10,7 +10,7 @@ namespace game {
 
 void RewardedVideoConfirmationPopup_Kiv::reflect(engine::TypeBuilder<RewardedVideoConfirmationPopup_Kiv>& t) {
   t.field("watchVideoScript", &RewardedVideoConfirmationPopup_Kiv::watchVideoScript);
-  t.op("ShowRewardedAd", &RewardedVideoConfirmationPopup_Kiv::ShowRewardedAd)
+  t.op("ShowRewardedAd", &RewardedVideoConfirmationPopup_Kiv::ShowRewardedAd, engine::guard)
       .op("Close", &RewardedVideoConfirmationPopup_Kiv::Close);
 }
 
@@ -22,10 +22,8 @@ void RewardedVideoConfirmationPopup_Kiv::start() {
 }
 
 void RewardedVideoConfirmationPopup_Kiv::ShowRewardedAd() {
-  engine::guarded(*this, engine::place_of(*this, "ShowRewardedAd"), [this] {
-    if (!watchVideoScript) watchVideoScript = engine::SceneObject::find_object_of_type<WatchRewardedVideoAd_Kiv>();
-    watchVideoScript->CallRewardedAd();
-  });
+  if (!watchVideoScript) watchVideoScript = engine::SceneObject::find_object_of_type<WatchRewardedVideoAd_Kiv>();
+  watchVideoScript->CallRewardedAd();
 }
 
 void RewardedVideoConfirmationPopup_Kiv::Close() { object().set_active(false); }

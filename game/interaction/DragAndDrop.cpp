@@ -80,6 +80,7 @@ void DragAndDrop::reflect(engine::TypeBuilder<DragAndDrop>& t) {
       .field("DustBrush", &DragAndDrop::DustBrush)
       .field("room_bounds", &DragAndDrop::room_bounds);
   t.op("DragOrPickUp", &DragAndDrop::DragOrPickUp).op("DropItem", &DragAndDrop::DropItem);
+  t.hook<engine::Hook::update>(engine::guard);
 }
 
 void DragAndDrop::start() {
@@ -253,14 +254,12 @@ void DragAndDrop::restore_drawing() {
 }
 
 void DragAndDrop::update() {
-  engine::guarded(*this, engine::place_of(*this, "Update"), [&] {
-    if (HasInput()) {
-      DragOrPickUp();
-      return;
-    }
-    CurrentScroll->horizontal = true;
-    if (draggingItem) DropItem();
-  });
+  if (HasInput()) {
+    DragOrPickUp();
+    return;
+  }
+  CurrentScroll->horizontal = true;
+  if (draggingItem) DropItem();
 }
 
 glm::vec2 DragAndDrop::CurrentTouchPosition() const {

@@ -15,12 +15,12 @@ constexpr float fade_step = 0.1f;
 constexpr float quiet_below = 0.2f;
 }  // namespace
 
+void Dust::reflect(engine::TypeBuilder<Dust>& t) { t.hook<engine::Hook::on_trigger_enter_2d>(engine::guard); }
+
 void Dust::on_trigger_enter_2d(engine::Collider2D& other) {
-  engine::guarded(*this, engine::place_of(*this, "OnTriggerEnter2D"), [&] {
-    if (!other.object().compare_tag("VacumeCleaner")) return;
-    add_progress(*this, "clean", 50);
-    start_routine(fade(&object().get<engine::ui::Image>()), "fade");
-  });
+  if (!other.object().compare_tag("VacumeCleaner")) return;
+  add_progress(*this, "clean", 50);
+  start_routine(fade(&object().get<engine::ui::Image>()), "fade");
 }
 
 engine::Routine<> Dust::fade(engine::Ref<engine::ui::Image> image) {

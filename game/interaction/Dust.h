@@ -13,6 +13,7 @@ namespace game {
 
 class Dust : public engine::Behaviour, public memory::Remembered {
  public:
+  static void reflect(engine::TypeBuilder<Dust>& t);
   void save_state(memory::PropState& state) const override;
   void restore_state(const memory::PropState& state) override;
   void on_trigger_enter_2d(engine::Collider2D& other) override;

@@ -8,20 +8,18 @@ namespace game {
 
 void PressSound::reflect(engine::TypeBuilder<PressSound>& t) {
   t.field("clips", &PressSound::clips);
-  t.op("Play", &PressSound::Play);
+  t.op("Play", &PressSound::Play, engine::guard);
 }
 
 void PressSound::Play() {
-  engine::guarded(*this, engine::place_of(*this, "Play"), [&] {
-    auto& source = object().get<engine::AudioSource>();
-    if (clips.empty()) {
-      source.play();
-      return;
-    }
-    const engine::SoundAsset& clip = clips[next_ % clips.size()];
-    next_ = (next_ + 1) % clips.size();
-    source.play_one_shot(clip.path);
-  });
+  auto& source = object().get<engine::AudioSource>();
+  if (clips.empty()) {
+    source.play();
+    return;
+  }
+  const engine::SoundAsset& clip = clips[next_ % clips.size()];
+  next_ = (next_ + 1) % clips.size();
+  source.play_one_shot(clip.path);
 }
 
 }  // namespace game

@@ -59,9 +59,9 @@ void hearts::reflect(engine::TypeBuilder<hearts>& t) {
       .field("isShowing", &hearts::isShowing)
       .field("returnSound", &hearts::returnSound)
       .field("toggleButton", &hearts::toggleButton);
-  t.op("showCharacterButtons", &hearts::showCharacterButtons)
-      .op("showlist", &hearts::showlist)
-      .op("showlist2", &hearts::showlist2)
+  t.op("showCharacterButtons", &hearts::showCharacterButtons, engine::guard_at(place))
+      .op("showlist", &hearts::showlist, engine::guard_at(place))
+      .op("showlist2", &hearts::showlist2, engine::guard_at(place))
       .op("Home", &hearts::Home);
 }
 
@@ -131,41 +131,35 @@ void hearts::hide_lists() {
 }
 
 void hearts::showCharacterButtons() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject* pressed = engine::ui::EventSystem::current_selected();
-    if (!pressed) throw std::runtime_error("no pressed button");
-    const glm::vec3 at = pressed->transform().position();
-    engine::log::infof(" Object name ({}, {}, {})", at.x, at.y, at.z);
-    engine::SceneObject& kid = *kidButton;
-    engine::SceneObject& young = *YoungButton;
-    if (isShowing) {
-      // Fold back onto the toggle itself, wherever the buttons stood before.
-      fly_to(kid, at, 0.0f);
-      fly_to(young, at, 0.5f);
-      hide_lists();
-    } else {
-      const glm::vec3 kid_at = child_of(*pressed, 0).transform().position();
-      const glm::vec3 young_at = child_of(*pressed, 1).transform().position();
-      hide_lists();
-      fly_to(kid, kid_at, 0.0f);
-      fly_to(young, young_at, 0.5f);
-    }
-    isShowing = !isShowing;
-  });
+  engine::SceneObject* pressed = engine::ui::EventSystem::current_selected();
+  if (!pressed) throw std::runtime_error("no pressed button");
+  const glm::vec3 at = pressed->transform().position();
+  engine::log::infof(" Object name ({}, {}, {})", at.x, at.y, at.z);
+  engine::SceneObject& kid = *kidButton;
+  engine::SceneObject& young = *YoungButton;
+  if (isShowing) {
+    // Fold back onto the toggle itself, wherever the buttons stood before.
+    fly_to(kid, at, 0.0f);
+    fly_to(young, at, 0.5f);
+    hide_lists();
+  } else {
+    const glm::vec3 kid_at = child_of(*pressed, 0).transform().position();
+    const glm::vec3 young_at = child_of(*pressed, 1).transform().position();
+    hide_lists();
+    fly_to(kid, kid_at, 0.0f);
+    fly_to(young, young_at, 0.5f);
+  }
+  isShowing = !isShowing;
 }
 
 void hearts::showlist() {
-  engine::guarded(*this, place, [&] {
-    CharacterList->set_active(true);
-    BabyCharacterList->set_active(false);
-  });
+  CharacterList->set_active(true);
+  BabyCharacterList->set_active(false);
 }
 
 void hearts::showlist2() {
-  engine::guarded(*this, place, [&] {
-    BabyCharacterList->set_active(true);
-    CharacterList->set_active(false);
-  });
+  BabyCharacterList->set_active(true);
+  CharacterList->set_active(false);
 }
 
 void hearts::Home() { engine::SceneManager::load_scene("main menu"); }

@@ -37,8 +37,8 @@ void Dentist::reflect(engine::TypeBuilder<Dentist>& t) {
                      {"ChangeFrame2", rooms::press<PictureFrame>}, {"AC", rooms::press<AirConditioner>},
                      {"Plant", rooms::press<TwoLooks>}, {"Bottle", rooms::press<TwoLooks>},
                      {"ToSelection", rooms::press_back}});
-  t.op("BathDoor23", &Dentist::BathDoor23);
-  t.op("Curtain", &Dentist::Curtain).op("Curtain2", &Dentist::Curtain2);
+  t.op("BathDoor23", &Dentist::BathDoor23, engine::guard_at(place));
+  t.op("Curtain", &Dentist::Curtain, engine::guard_at(place)).op("Curtain2", &Dentist::Curtain2, engine::guard_at(place));
 }
 
 void Dentist::start() {
@@ -52,43 +52,37 @@ glm::vec3 Dentist::room_shift() const {
 }
 
 // The one door with fixed poses and no stored key; its prop holds its state and looks.
+// The state flips first: a leaf that cannot be moved still leaves the door flipped.
 void Dentist::BathDoor23() {
-  Door* door = nullptr;
-  bool was_closed = false;
-  engine::guarded(*this, place, [&] {
-    door = &Door::serving("BathDoor23");
-    was_closed = door->closed;
-    door->closed = !door->closed;
-  });
-  if (!door) return;
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& leaf = pressed_object();
-    auto& image = leaf.get<engine::ui::Image>();
-    engine::Transform& t = leaf.transform();
-    if (was_closed) {
-      engine::log::info("chk2");
-      image.sprite = door->open;
-      t.set_position(glm::vec3(4.f, 1.7f, 0.f) + room_shift());
-      t.set_local_scale({0.5f, 1.f, 0.f});
-    } else {
-      engine::log::info("chk1");
-      image.sprite = door->close;
-      t.set_position(glm::vec3(7.35f, 1.7f, 0.f) + room_shift());
-      t.set_local_scale({1.f, 1.f, 0.f});
-    }
-  });
+  Door& door = Door::serving("BathDoor23");
+  const bool was_closed = door.closed;
+  door.closed = !door.closed;
+  engine::SceneObject& leaf = pressed_object();
+  auto& image = leaf.get<engine::ui::Image>();
+  engine::Transform& t = leaf.transform();
+  if (was_closed) {
+    engine::log::info("chk2");
+    image.sprite = door.open;
+    t.set_position(glm::vec3(4.f, 1.7f, 0.f) + room_shift());
+    t.set_local_scale({0.5f, 1.f, 0.f});
+  } else {
+    engine::log::info("chk1");
+    image.sprite = door.close;
+    t.set_position(glm::vec3(7.35f, 1.7f, 0.f) + room_shift());
+    t.set_local_scale({1.f, 1.f, 0.f});
+  }
 }
 
 void Dentist::Curtain() {
   const bool was = isCurtain;
-  isCurtain = !isCurtain;
-  engine::guarded(*this, place, [&] { tween_curtain(curtainParent, was, 1.f); });
+  isCurtain = !isCurtain;  // flips even when the tween cannot start
+  tween_curtain(curtainParent, was, 1.f);
 }
 
 void Dentist::Curtain2() {
   const bool was = isCurtain2;
   isCurtain2 = !isCurtain2;
-  engine::guarded(*this, place, [&] { tween_curtain(curtains, was, 0.5f); });
+  tween_curtain(curtains, was, 0.5f);
 }
 
 }  // namespace game

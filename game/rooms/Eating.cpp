@@ -12,7 +12,7 @@
 
 namespace game {
 
-void Eating::reflect(engine::TypeBuilder<Eating>&) {}
+void Eating::reflect(engine::TypeBuilder<Eating>& t) { t.hook<engine::Hook::on_trigger_enter_2d>(engine::guard); }
 
 void Eating::start() {
   // The character templates carry a mouth zone in every room; only the eating scene has a cup.
@@ -24,21 +24,19 @@ void Eating::start() {
 
 void Eating::on_trigger_enter_2d(engine::Collider2D& other_collider) {
   engine::Ref<engine::SceneObject> other = &other_collider.object();
-  engine::guarded(*this, engine::place_of(*this, "OnTriggerEnter2D"), [&] {
-    if (engine::SceneManager::active_build_index() != eating_scene_index) return;
-    engine::SceneObject* owner = object().parent();
-    const bool in_panel = owner && owner->get_component<characterbg_script>();
-    if (!in_panel && other->compare_tag("food")) {
-      engine::SceneObject* camera = engine::SceneObject::find("Main Camera");
-      if (!camera) throw std::runtime_error("no object named \"Main Camera\"");
-      camera->get<engine::AudioSource>().play();
-      start_routine(FoodAnim(other.get()), "FoodAnim");
-    }
-    if (other->name() == "cup") {
-      other->get<engine::ui::Image>().sprite = empytCup;
-      engine::log::info("cup");
-    }
-  });
+  if (engine::SceneManager::active_build_index() != eating_scene_index) return;
+  engine::SceneObject* owner = object().parent();
+  const bool in_panel = owner && owner->get_component<characterbg_script>();
+  if (!in_panel && other->compare_tag("food")) {
+    engine::SceneObject* camera = engine::SceneObject::find("Main Camera");
+    if (!camera) throw std::runtime_error("no object named \"Main Camera\"");
+    camera->get<engine::AudioSource>().play();
+    start_routine(FoodAnim(other.get()), "FoodAnim");
+  }
+  if (other->name() == "cup") {
+    other->get<engine::ui::Image>().sprite = empytCup;
+    engine::log::info("cup");
+  }
 }
 
 engine::Routine<> Eating::FoodAnim(engine::SceneObject* go) {

@@ -35,7 +35,7 @@ void Kitchen::reflect(engine::TypeBuilder<Kitchen>& t) {
   rooms::forward(t, {{"SmallOven", rooms::press_door}, {"tap", rooms::press<TapeRecorder>}, {"Coffee", rooms::pour_tea},
                      {"sink", rooms::press<Sink>}, {"ToSelection", rooms::press_back}});
   rooms::forward_door_pose(t, "SmallOvenNew", "SmallOven");
-  t.op("Oven", &Kitchen::Oven);
+  t.op("Oven", &Kitchen::Oven, engine::guard_at(place));
 }
 
 void Kitchen::start() {
@@ -47,30 +47,28 @@ void Kitchen::start() {
 // larger apply pair).
 
 void Kitchen::Oven() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& door = pressed_object();
-    engine::SceneObject& zone = ovenCollider::Instance->object();
-    engine::Transform& t = door.transform();
-    const glm::vec3 p = t.position();
-    if (ovenopen) {
-      OvenCol->get<engine::BoxCollider2D>().set_trigger(true);
-      zone.set_layer(layer_named("UI"));
-      door.get<engine::BoxCollider2D>().set_enabled(true);
-      // Anything counted, even a count driven below zero, bakes.
-      if (ovenCollider::Instance->itemCounter != 0) ovenParticles->set_active(true);
-      door.get<engine::ui::Image>().sprite = ovenClose;
-      t.set_position({p.x, p.y + oven_door_drop, p.z});
-    } else {
-      OvenCol->get<engine::BoxCollider2D>().set_trigger(false);
-      zone.set_layer(layer_named("Ignore Raycast"));
-      door.get<engine::BoxCollider2D>().set_enabled(false);
-      door.set_layer(layer_named("Ignore Raycast"));
-      ovenParticles->set_active(false);
-      door.get<engine::ui::Image>().sprite = ovenOpen;
-      t.set_position({p.x, p.y - oven_door_drop, p.z});
-    }
-    ovenopen = !ovenopen;  // only after every step succeeded
-  });
+  engine::SceneObject& door = pressed_object();
+  engine::SceneObject& zone = ovenCollider::Instance->object();
+  engine::Transform& t = door.transform();
+  const glm::vec3 p = t.position();
+  if (ovenopen) {
+    OvenCol->get<engine::BoxCollider2D>().set_trigger(true);
+    zone.set_layer(layer_named("UI"));
+    door.get<engine::BoxCollider2D>().set_enabled(true);
+    // Anything counted, even a count driven below zero, bakes.
+    if (ovenCollider::Instance->itemCounter != 0) ovenParticles->set_active(true);
+    door.get<engine::ui::Image>().sprite = ovenClose;
+    t.set_position({p.x, p.y + oven_door_drop, p.z});
+  } else {
+    OvenCol->get<engine::BoxCollider2D>().set_trigger(false);
+    zone.set_layer(layer_named("Ignore Raycast"));
+    door.get<engine::BoxCollider2D>().set_enabled(false);
+    door.set_layer(layer_named("Ignore Raycast"));
+    ovenParticles->set_active(false);
+    door.get<engine::ui::Image>().sprite = ovenOpen;
+    t.set_position({p.x, p.y - oven_door_drop, p.z});
+  }
+  ovenopen = !ovenopen;  // only after every step succeeded
 }
 
 }  // namespace game

@@ -15,24 +15,22 @@ void Library::reflect(engine::TypeBuilder<Library>& t) {
   rooms::forward(t, {{"ChangeFrame2", rooms::press<PictureFrame>}, {"ChangeFrame3", rooms::press<PictureFrame>},
                      {"AC", rooms::press<AirConditioner>}, {"Lamp", rooms::press<Light>},
                      {"Book1", rooms::press<TwoLooks>}, {"ToSelection", rooms::press_back}});
-  t.op("ValueChanged", &Library::ValueChanged);
+  t.op("ValueChanged", &Library::ValueChanged, engine::guard_at(rooms::place));
 }
 
 void Library::start() { rooms::start_banner_loop(*this); }
 
 void Library::ValueChanged(glm::vec2 value) {
-  engine::guarded(*this, rooms::place, [&] {
-    // Only a crossing of the middle switches: scrolling within one half leaves the music playing.
-    if (value.x >= 0.5f) {
-      if (!libMusic->is_playing()) {
-        libMusic->play();
-        DiscoMusic->stop();
-      }
-    } else if (!DiscoMusic->is_playing()) {
-      DiscoMusic->play();
-      libMusic->stop();
+  // Only a crossing of the middle switches: scrolling within one half leaves the music playing.
+  if (value.x >= 0.5f) {
+    if (!libMusic->is_playing()) {
+      libMusic->play();
+      DiscoMusic->stop();
     }
-  });
+  } else if (!DiscoMusic->is_playing()) {
+    DiscoMusic->play();
+    libMusic->stop();
+  }
 }
 
 }  // namespace game

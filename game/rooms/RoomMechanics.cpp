@@ -24,22 +24,18 @@ engine::SceneObject& pressed_object() {
   return *pressed;
 }
 
-void press_door(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { Door::serving(operation).toggle(pressed_object()); });
-}
+void press_door(engine::Behaviour&, const char* operation) { Door::serving(operation).toggle(pressed_object()); }
 
-void apply_door(engine::Behaviour& controller, const char* door, engine::SceneObject* go) {
-  engine::guarded(controller, place,
-                  [&] { Door::serving(door).apply(*engine::Ref<engine::SceneObject>(go)); });
+void apply_door(engine::Behaviour&, const char* door, engine::SceneObject* go) {
+  Door::serving(door).apply(*engine::Ref<engine::SceneObject>(go));
 }
 
 void pour_tea(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<TeaMachine>(operation).pour(controller); });
+  props::serving<TeaMachine>(operation).pour(controller);
 }
 
 void ring_phone(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place,
-                  [&] { props::serving<Phone>(operation).ring(controller, pressed_object()); });
+  props::serving<Phone>(operation).ring(controller, pressed_object());
 }
 
 void press_back(engine::Behaviour&, const char*) { to_selection(); }

@@ -24,8 +24,9 @@ inline constexpr const char* place = "UnlockThisRoom";
 engine::SceneObject& pressed_object();
 
 // The presses a controller forwards to the shared props. Each finds the prop serving `operation`
-// (the operation's own name) and is guarded: a failure is logged with the controller as context
-// and the press ends. The pressed object is the button the event system holds as selected.
+// (the operation's own name); `forward` registers them guarded, so a failure is logged with the
+// controller as context and the press ends. The pressed object is the button the event system
+// holds as selected.
 // The door serving `operation` moves the pressed object.
 void press_door(engine::Behaviour& controller, const char* operation);
 // The tea machine pours; the phone rings the pressed object.
@@ -35,8 +36,8 @@ void ring_phone(engine::Behaviour& controller, const char* operation);
 // runs its water, a tape recorder switches with its notes under it, a picture frame shows another
 // picture, an air conditioner switches its airflow, a light its light, a TwoLooks swaps its look.
 template <class Prop>
-void press(engine::Behaviour& controller, const char* operation) {
-  engine::guarded(controller, place, [&] { props::serving<Prop>(operation).press(pressed_object()); });
+void press(engine::Behaviour&, const char* operation) {
+  props::serving<Prop>(operation).press(pressed_object());
 }
 // The back button (the operation's name unused): steps the scene-change counter, loads "Selection".
 void press_back(engine::Behaviour& controller, const char* operation);
@@ -57,18 +58,25 @@ struct Forward {
   void (*press)(engine::Behaviour& controller, const char* operation);
 };
 
-// Registers the operations of `T` that forward to shared props, in the order given.
+// Registers the operations of `T` that forward to shared props, in the order given; every press
+// but the back button is guarded with `place`.
 template <class T>
 void forward(engine::TypeBuilder<T>& t, std::initializer_list<Forward> ops) {
-  for (const Forward& f : ops) t.op(f.name, std::function<void(T&)>([f](T& c) { f.press(c, f.name); }));
+  for (const Forward& f : ops) {
+    std::function<void(T&)> call([f](T& c) { f.press(c, f.name); });
+    if (f.press == &press_back) t.op(f.name, std::move(call));
+    else t.op(f.name, std::move(call), engine::guard_at(place));
+  }
 }
 
-// Registers the door apply operation `apply` of `T`, served by the door prop serving `door`.
+// Registers the door apply operation `apply` of `T`, guarded like the presses, served by the door
+// prop serving `door`.
 template <class T>
 void forward_door_pose(engine::TypeBuilder<T>& t, std::string apply, std::string door) {
-  t.template op<engine::SceneObject*>(
-      std::move(apply), std::function<void(T&, engine::SceneObject*)>(
-                            [door = std::move(door)](T& c, engine::SceneObject* go) { apply_door(c, door.c_str(), go); }));
+  t.op(std::move(apply),
+       std::function<void(T&, engine::SceneObject*)>(
+           [door = std::move(door)](T& c, engine::SceneObject* go) { apply_door(c, door.c_str(), go); }),
+       engine::guard_at(place));
 }
 
 // Registers, for each door name, its toggle `name` and its apply operation `name` + "n".

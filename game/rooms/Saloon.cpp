@@ -26,7 +26,9 @@ void Saloon::reflect(engine::TypeBuilder<Saloon>& t) {
                      {"Coffee", rooms::pour_tea}, {"Phone", rooms::ring_phone}, {"Light", rooms::press<Light>},
                      {"Light1", rooms::press<Light>}, {"ChangeFrame1", rooms::press<PictureFrame>},
                      {"ToSelection", rooms::press_back}});
-  t.op("Plant", &Saloon::Plant).op("HairMachine", &Saloon::HairMachine).op("VacumeCleaner", &Saloon::VacumeCleaner);
+  t.op("Plant", &Saloon::Plant, engine::guard_at(place))
+      .op("HairMachine", &Saloon::HairMachine, engine::guard_at(place))
+      .op("VacumeCleaner", &Saloon::VacumeCleaner);
 }
 
 void Saloon::start() { rooms::start_banner_loop(*this); }
@@ -34,18 +36,14 @@ void Saloon::start() { rooms::start_banner_loop(*this); }
 // --- the saloon's own: plant, hair machine, vacuum ------------------------------------------------
 
 void Saloon::Plant() {
-  engine::guarded(*this, place, [&] {
-    engine::SceneObject& go = pressed_object();
-    go.get<engine::Animation>().play();
-    go.get<engine::ui::Image>().sprite = pick(plants);
-  });
+  engine::SceneObject& go = pressed_object();
+  go.get<engine::Animation>().play();
+  go.get<engine::ui::Image>().sprite = pick(plants);
 }
 
 void Saloon::HairMachine() {
-  engine::guarded(*this, place, [&] {
-    pressed_object().get<engine::Animation>().play();
-    HairMachineSmoke->play();
-  });
+  pressed_object().get<engine::Animation>().play();
+  HairMachineSmoke->play();
 }
 
 void Saloon::VacumeCleaner() {

@@ -29,6 +29,9 @@ void let_fall(engine::Collider2D& other) {
 
 void ovenCollider::reflect(engine::TypeBuilder<ovenCollider>& t) {
   t.field("itemCounter", &ovenCollider::itemCounter).field("stay", &ovenCollider::stay);
+  t.hook<engine::Hook::on_trigger_enter_2d>(engine::guard_at(place))
+      .hook<engine::Hook::on_trigger_stay_2d>(engine::guard_at(place))
+      .hook<engine::Hook::on_trigger_exit_2d>(engine::guard_at(place));
 }
 
 void ovenCollider::start() {
@@ -38,40 +41,34 @@ void ovenCollider::start() {
 }
 
 void ovenCollider::on_trigger_enter_2d(engine::Collider2D& other) {
-  engine::guarded(*this, place, [&] {
-    if (bakeable(other.object())) {
-      if (oven_open()) {
-        ++itemCounter;
-        engine::log::info(std::to_string(itemCounter));
-      }
-      return;
+  if (bakeable(other.object())) {
+    if (oven_open()) {
+      ++itemCounter;
+      engine::log::info(std::to_string(itemCounter));
     }
-    stay = true;
-    let_fall(other);
-    engine::log::info("true");
-  });
+    return;
+  }
+  stay = true;
+  let_fall(other);
+  engine::log::info("true");
 }
 
 void ovenCollider::on_trigger_stay_2d(engine::Collider2D& other) {
-  engine::guarded(*this, place, [&] {
-    const engine::SceneObject& o = other.object();
-    if (bakeable(o) || o.compare_tag("surface")) return;
-    engine::log::info("false");
-    stay = true;
-    let_fall(other);
-  });
+  const engine::SceneObject& o = other.object();
+  if (bakeable(o) || o.compare_tag("surface")) return;
+  engine::log::info("false");
+  stay = true;
+  let_fall(other);
 }
 
 void ovenCollider::on_trigger_exit_2d(engine::Collider2D& other) {
-  engine::guarded(*this, place, [&] {
-    if (bakeable(other.object())) {
-      if (oven_open()) --itemCounter;
-      return;
-    }
-    engine::log::info("false");
-    stay = false;
-    other.set_trigger(false);
-  });
+  if (bakeable(other.object())) {
+    if (oven_open()) --itemCounter;
+    return;
+  }
+  engine::log::info("false");
+  stay = false;
+  other.set_trigger(false);
 }
 
 }  // namespace game

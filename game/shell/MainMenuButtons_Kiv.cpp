@@ -23,8 +23,10 @@ void MainMenuButtons_Kiv::reflect(engine::TypeBuilder<MainMenuButtons_Kiv>& t) {
       .field("RateUs", &MainMenuButtons_Kiv::RateUs, engine::required);
   t.field("GDPRPanel", &MainMenuButtons_Kiv::GDPRPanel, engine::required).field("ispanel", &MainMenuButtons_Kiv::ispanel);
   t.op("ClosePanel", &MainMenuButtons_Kiv::ClosePanel).op("ExitApplication", &MainMenuButtons_Kiv::ExitApplication);
-  t.op("CloseGDPRPanel", &MainMenuButtons_Kiv::CloseGDPRPanel).op("MoreGames", &MainMenuButtons_Kiv::MoreGames);
+  t.op("CloseGDPRPanel", &MainMenuButtons_Kiv::CloseGDPRPanel, engine::guard_at(guard_place))
+      .op("MoreGames", &MainMenuButtons_Kiv::MoreGames);
   t.op("RateUsLink", &MainMenuButtons_Kiv::RateUsLink).op("PrivacyPolicyLink", &MainMenuButtons_Kiv::PrivacyPolicyLink);
+  t.hook<engine::Hook::start>(engine::guard_at(guard_place));
 }
 
 bool MainMenuButtons_Kiv::player_has_rated() {
@@ -32,12 +34,10 @@ bool MainMenuButtons_Kiv::player_has_rated() {
 }
 
 void MainMenuButtons_Kiv::start() {
-  engine::guarded(*this, guard_place, [&] {
-    if (engine::Settings::get_int("privacy", 0) == 0) {
-      GDPRPanel->set_active(true);
-      ispanel = true;
-    }
-  });
+  if (engine::Settings::get_int("privacy", 0) == 0) {
+    GDPRPanel->set_active(true);
+    ispanel = true;
+  }
 }
 
 void MainMenuButtons_Kiv::update() {
@@ -61,10 +61,8 @@ void MainMenuButtons_Kiv::ClosePanel() {
 void MainMenuButtons_Kiv::ExitApplication() { services::current().request_quit(); }
 
 void MainMenuButtons_Kiv::CloseGDPRPanel() {
-  engine::guarded(*this, guard_place, [&] {
-    engine::Settings::set_int("privacy", 1);
-    GDPRPanel->set_active(false);
-  });
+  engine::Settings::set_int("privacy", 1);
+  GDPRPanel->set_active(false);
 }
 
 void MainMenuButtons_Kiv::MoreGames() { open_after_gate(AssignAdIds_Kiv::instance->moreGames); }

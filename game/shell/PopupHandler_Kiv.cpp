@@ -16,7 +16,7 @@ void PopupHandler_Kiv::reflect(engine::TypeBuilder<PopupHandler_Kiv>& t) {
   t.field("ratePopupCount", &PopupHandler_Kiv::ratePopupCount)
       .field("showingRatePopup", &PopupHandler_Kiv::showingRatePopup)
       .field("rateUsPopUp", &PopupHandler_Kiv::rateUsPopUp, engine::required);
-  t.op("RateUs", &PopupHandler_Kiv::RateUs);
+  t.op("RateUs", &PopupHandler_Kiv::RateUs, engine::guard);
 }
 
 void PopupHandler_Kiv::start() {
@@ -37,10 +37,8 @@ void PopupHandler_Kiv::start() {
 }
 
 void PopupHandler_Kiv::RateUs() {
-  engine::guarded(*this, engine::place_of(*this, "RateUs"), [&] {
-    // The desktop has no store app, so the page is the hub's own store address.
-    open_after_gate(AssignAdIds_Kiv::instance->rates_us, [] { engine::Settings::set_int("AppRate", 1); });
-  });
+  // The desktop has no store app, so the page is the hub's own store address.
+  open_after_gate(AssignAdIds_Kiv::instance->rates_us, [] { engine::Settings::set_int("AppRate", 1); });
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/app/App.h"
 #include "engine/app/AppClock.h"
 #include "engine/app/Config.h"
+#include "engine/app/Engine.h"
 #include "engine/app/InputScript.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
@@ -277,6 +278,15 @@ TEST_F(Loop, EachWayOfEndingGivesItsStatus) {
     o.script = &*script;
     EXPECT_EQ(run(std::move(o)), AppEnd::script_failed);
     EXPECT_EQ(h.log().count(engine::log::Level::error, "Input script stopped at step 2"), 1);
+  }
+  {
+    SCOPED_TRACE("the engine is asked to quit (last: the request holds for the rest of this runtime)");
+    start_over();
+    on_frame = [](int n) {
+      if (n == 10) engine::Engine::request_quit();
+    };
+    EXPECT_EQ(run(for_seconds(5)), AppEnd::quit);
+    EXPECT_EQ(frames.size(), 10u);
   }
 }
 

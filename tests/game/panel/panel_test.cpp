@@ -118,14 +118,14 @@ TEST_F(Panel, AFailureIsReportedWithUnlockThisRoomAndLeavesIsShowingAsItWas) {
     SCOPED_TRACE(c.why);
     places.clear();
     c.arrange();
-    hearts().showCharacterButtons();
+    hearts().object().send_message("showCharacterButtons");  // the route its buttons take
     EXPECT_FALSE(hearts().isShowing);
     EXPECT_EQ(places, std::vector<std::string>{"UnlockThisRoom"});
   }
   hearts().CharacterList = nullptr;  // a list that is not set
   places.clear();
-  hearts().showlist();
-  hearts().showlist2();
+  hearts().object().send_message("showlist");
+  hearts().object().send_message("showlist2");
   EXPECT_EQ(places, (std::vector<std::string>{"UnlockThisRoom", "UnlockThisRoom"}));
   engine::clear_exception_report_hook();
 }

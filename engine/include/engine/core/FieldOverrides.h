@@ -22,6 +22,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -66,31 +67,35 @@ class Setting {
  public:
   Setting(std::string section, std::string key, F fallback, std::optional<BadValueLine> bad_value_line = {})
       : section_(std::move(section)), key_(std::move(key)), fallback_(std::move(fallback)),
-        line_(std::move(bad_value_line)), value_(fallback_) {
+        line_(std::move(bad_value_line)) {
     detail::claim_setting(section_, key_);
   }
 
-  // The value in force.
+  // The value in force in the current runtime.
   const F& get() const {
+    Cached& c = *cache_;
     const std::uint64_t g = configured_generation();
-    if (g != generation_) {
-      generation_ = g;
+    if (g != c.generation) {
+      c.generation = g;
       F read = fallback_;
       const detail::SettingReader reader = [&read](const Json& j, LoadContext& ctx, std::string& err) {
         return FieldTraits<F>::read(j, read, ctx, err);
       };
-      value_ = detail::read_setting(section_, key_, reader, line_) ? std::move(read) : fallback_;
+      c.value = detail::read_setting(section_, key_, reader, line_) ? std::move(read) : fallback_;
     }
-    return value_;
+    return c.value;
   }
 
  private:
+  struct Cached {
+    std::uint64_t generation = ~std::uint64_t{0};
+    F value{};
+  };
   std::string section_;
   std::string key_;
   F fallback_;
   std::optional<BadValueLine> line_;
-  mutable F value_;
-  mutable std::uint64_t generation_ = ~std::uint64_t{0};
+  PerRuntime<Cached> cache_;  // each runtime reads its own document
 };
 
 }  // namespace engine

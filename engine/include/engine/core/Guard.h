@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -24,7 +25,19 @@ namespace detail {
 void report_guarded_failure(const Component& self, std::string_view place, const char* what);
 }
 
+// A guard declared where a type registers an operation or a hook (TypeBuilder::op, ::hook): every
+// call through the registry, or of the hook by the engine, is run as guarded() runs its body.
+// An empty place stands for "Class : Operation()" of the component called.
+struct Guard {
+  std::string place;
+};
+// The usual guard: "Class : Operation()" as the place text.
+inline const Guard guard{};
+// A guard with its own place text ("UnlockThisRoom", "function not set").
+inline Guard guard_at(std::string place) { return Guard{std::move(place)}; }
+
 // Runs `body`; returns false when it failed (the failure has been logged and reported).
+// For a whole operation or hook body, declare a Guard at registration instead.
 template <class F>
 bool guarded(const Component& self, std::string_view place, F&& body) noexcept {
   try {

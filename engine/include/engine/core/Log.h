@@ -71,7 +71,8 @@ struct Line {
 };
 
 // Collects every line written while it lives, of every level and each repeat (tests read logs
-// through it).
+// through it). Of the lines written while an engine runtime is current, it takes those of the
+// runtime that was current when it was made: two games side by side each keep their own log.
 class Capture {
  public:
   Capture();
@@ -91,6 +92,7 @@ class Capture {
   friend void write(Level, std::string_view);
   mutable std::mutex mutex_;
   std::vector<Line> lines_;
+  const void* runtime_;  // the runtime whose lines it takes (null: every line)
 };
 
 }  // namespace engine::log

@@ -7,12 +7,15 @@
 //     t.field("scroll", &Saloon::scroll, engine::required);  // a reference every scene must set
 //     t.op("Door1", &Saloon::Door1);         // an operation with no argument or one
 //     t.routine("sink2", &Saloon::sink2);    // a routine startable by name
+//     t.op("Plant", &Saloon::Plant, engine::guard_at("UnlockThisRoom"));  // a guarded operation
+//     t.hook<engine::Hook::start>(engine::guard);                         // a guarded hook
 //   }
 //   engine::register_type<Saloon>("Saloon");
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -20,6 +23,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 
@@ -60,6 +64,26 @@ struct OperationInfo {
   std::string name;
   ValueKind arg = ValueKind::none;
   std::function<void(Component&, const Value&)> call;
+  // Set when the operation was registered with a guard: `call` then catches every failure inside.
+  std::optional<Guard> guard;
+};
+
+// The behaviour hooks a guard can be declared for, named as the Behaviour members the engine calls.
+enum class Hook {
+  awake, on_enable, start, update, fixed_update, late_update, on_disable, on_destroy,
+  on_application_focus, on_application_pause,
+  on_trigger_enter_2d, on_trigger_stay_2d, on_trigger_exit_2d,
+  on_collision_enter_2d, on_collision_stay_2d, on_collision_exit_2d,
+  on_mouse_down, on_mouse_drag, on_mouse_up, on_pointer_down, on_pointer_up,
+};
+// "on_trigger_enter_2d": the hook's name in the engine's own reports.
+const char* hook_name(Hook h);
+// "OnTriggerEnter2D": the operation text of the hook's default place ("Dust : OnTriggerEnter2D()").
+const char* hook_place_name(Hook h);
+
+struct HookGuard {
+  Hook hook;
+  Guard guard;
 };
 
 struct RoutineInfo {
@@ -78,10 +102,13 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<RoutineInfo> routines;
+  std::vector<HookGuard> hook_guards;
 
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
   const RoutineInfo* routine(std::string_view n) const;
+  // The guard declared for the hook the engine reports as `hook_name` ("start"); nullptr if none.
+  const HookGuard* hook_guard(std::string_view hook_name) const;
 };
 
 namespace detail {
@@ -105,6 +132,55 @@ template <> Ref<SceneObject> arg_as<Ref<SceneObject>>(const Value& v);
 template <> SceneObject* arg_as<SceneObject*>(const Value& v);
 
 template <class A> using Plain = std::remove_cvref_t<A>;
+
+// Wraps an operation's call so that every failure inside is caught and reported as guarded() does.
+std::function<void(Component&, const Value&)> guard_call(std::function<void(Component&, const Value&)> call,
+                                                          std::string operation, Guard guard);
+// Adds a hook guard to `info`; a second guard for the same hook is refused with one error line
+// and counted among the registration problems.
+void add_hook_guard(TypeInfo& info, Hook hook, Guard guard);
+
+template <class Sig> using BehaviourHookMember = Sig Behaviour::*;
+
+// Whether T (or a base between it and Behaviour) overrides hook H, as detail::behaviour_hooks()
+// decides it: a member the expression cannot reach (private, overloaded) counts as overridden.
+template <class T, Hook H>
+constexpr bool overrides_hook() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return false;
+  } else {
+#define PLAYROOMS_HOOK(h, sig)                                                   \
+  if constexpr (H == Hook::h) {                                                  \
+    if constexpr (requires { &T::h; })                                           \
+      return !std::is_same_v<decltype(&T::h), BehaviourHookMember<sig>>;         \
+    else                                                                         \
+      return true;                                                               \
+  }
+    PLAYROOMS_HOOK(awake, void())
+    PLAYROOMS_HOOK(on_enable, void())
+    PLAYROOMS_HOOK(start, void())
+    PLAYROOMS_HOOK(update, void())
+    PLAYROOMS_HOOK(fixed_update, void())
+    PLAYROOMS_HOOK(late_update, void())
+    PLAYROOMS_HOOK(on_disable, void())
+    PLAYROOMS_HOOK(on_destroy, void())
+    PLAYROOMS_HOOK(on_application_focus, void(bool))
+    PLAYROOMS_HOOK(on_application_pause, void(bool))
+    PLAYROOMS_HOOK(on_trigger_enter_2d, void(Collider2D&))
+    PLAYROOMS_HOOK(on_trigger_stay_2d, void(Collider2D&))
+    PLAYROOMS_HOOK(on_trigger_exit_2d, void(Collider2D&))
+    PLAYROOMS_HOOK(on_collision_enter_2d, void(const Collision2D&))
+    PLAYROOMS_HOOK(on_collision_stay_2d, void(const Collision2D&))
+    PLAYROOMS_HOOK(on_collision_exit_2d, void(const Collision2D&))
+    PLAYROOMS_HOOK(on_mouse_down, void())
+    PLAYROOMS_HOOK(on_mouse_drag, void())
+    PLAYROOMS_HOOK(on_mouse_up, void())
+    PLAYROOMS_HOOK(on_pointer_down, void())
+    PLAYROOMS_HOOK(on_pointer_up, void())
+#undef PLAYROOMS_HOOK
+    return false;
+  }
+}
 }  // namespace detail
 
 template <class T>
@@ -141,7 +217,7 @@ class TypeBuilder {
 
   TypeBuilder& op(std::string name, void (T::*fn)()) {
     info_.operations.push_back({std::move(name), ValueKind::none,
-                                [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+                                [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, {}});
     return *this;
   }
   template <class A>
@@ -149,7 +225,7 @@ class TypeBuilder {
     using P = detail::Plain<A>;
     info_.operations.push_back({std::move(name), detail::ArgKind<P>::kind, [fn](Component& c, const Value& v) {
                                   (static_cast<T&>(c).*fn)(detail::arg_as<P>(v));
-                                }});
+                                }, {}});
     return *this;
   }
 
@@ -157,7 +233,7 @@ class TypeBuilder {
   // that several types register from one shared list instead of one member function each.
   TypeBuilder& op(std::string name, std::function<void(T&)> fn) {
     info_.operations.push_back({std::move(name), ValueKind::none,
-                                [fn = std::move(fn)](Component& c, const Value&) { fn(static_cast<T&>(c)); }});
+                                [fn = std::move(fn)](Component& c, const Value&) { fn(static_cast<T&>(c)); }, {}});
     return *this;
   }
   template <class A>
@@ -166,7 +242,27 @@ class TypeBuilder {
     info_.operations.push_back({std::move(name), detail::ArgKind<P>::kind,
                                 [fn = std::move(fn)](Component& c, const Value& v) {
                                   fn(static_cast<T&>(c), detail::arg_as<P>(v));
-                                }});
+                                }, {}});
+    return *this;
+  }
+
+  // An operation of any form above, guarded: a failure inside is logged and reported as guarded()
+  // does, with the guard's place ("T : name()" when it has none), and the rest of that call is skipped.
+  template <class F>
+  TypeBuilder& op(std::string name, F&& fn, Guard g) {
+    op(std::move(name), std::forward<F>(fn));
+    OperationInfo& o = info_.operations.back();
+    o.call = detail::guard_call(std::move(o.call), o.name, g);
+    o.guard = std::move(g);
+    return *this;
+  }
+
+  // Declares that the engine's calls of hook H on this type are guarded ("T : Start()" and the like
+  // when the guard has no place). A class that does not override H cannot declare it (a build error).
+  template <Hook H>
+    requires(detail::overrides_hook<T, H>())
+  TypeBuilder& hook(Guard g) {
+    detail::add_hook_guard(info_, H, std::move(g));
     return *this;
   }
 

@@ -18,6 +18,8 @@ namespace engine {
 
 enum class Phase { input, fixed_step, animate, late, render, end_of_frame, frame_end };
 
+template <class> class PerRuntime;
+
 class World {
  public:
   static World& get();
@@ -64,6 +66,7 @@ class World {
 
  private:
   World();
+  template <class> friend class PerRuntime;  // each runtime makes its own world
   std::unique_ptr<Impl> impl_;
   bool in_frame_ = false;
   friend struct WorldAccess;
@@ -87,14 +90,20 @@ void dont_destroy_on_load(SceneObject* o);
 void report_unhandled(const std::string& type_name, std::string_view operation, const char* what,
                       const SceneObject* object = nullptr);
 
+namespace detail {
+// A failure that escaped hook `hook` of `b`: reported as a guarded failure when b's type declared a
+// guard for that hook at registration, else as report_unhandled does.
+void report_hook_failure(Behaviour& b, const char* hook, const char* what);
+}  // namespace detail
+
 template <class F>
 void World::call(Behaviour& b, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    report_unhandled(b.type_name(), hook, e.what(), &b.object());
+    detail::report_hook_failure(b, hook, e.what());
   } catch (...) {
-    report_unhandled(b.type_name(), hook, "unknown exception", &b.object());
+    detail::report_hook_failure(b, hook, "unknown exception");
   }
 }
 
