@@ -29,6 +29,7 @@ const char* usage() {
          "  --log FILE           append every log line\n"
          "  --log-level LEVEL    show lines from LEVEL up: debug, info (default), warning, error\n"
          "  --seed N             seed the random numbers\n"
+         "  --fps N              at most N frames a second (1 to 1000; headless: steps of 1/N s)\n"
          "  --window WxH         window size\n"
          "  --fullscreen         full screen\n"
          "  --check              validate all content and exit\n"
@@ -82,6 +83,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc() || p != v.data() + v.size()) { error = "--seed needs a whole number, got " + v; return std::nullopt; }
       o.seed = n;
+    } else if (a == "--fps") {
+      double n;
+      if (!value(v)) return std::nullopt;
+      if (!to_double(v, n) || n < 1 || n > 1000) { error = "--fps needs frames a second from 1 to 1000, got " + v; return std::nullopt; }
+      o.frame_rate = n;
     } else if (a == "--window") {
       if (!value(v)) return std::nullopt;
       int w = 0, h = 0;

@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::filesystem::path> log;
   std::string log_level = "info";  // debug, info, warning or error
   std::optional<std::uint64_t> seed;
+  std::optional<double> frame_rate;  // --fps: frames a second, 1 to 1000
   int window_w = 1280, window_h = 720;
   bool window_set = false;  // --window given
   bool fullscreen = false;

@@ -4,14 +4,12 @@
 // open, a data folder another running game holds or a screenshot that could not be written;
 // 2 a bad command line or input script.
 
-#include <SDL.h>
+#include <cstdio>  // first: it tells whether this is glibc
+#include <filesystem>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
-#include <cstdio>
-#include <filesystem>
 
 #include "Options.h"
 #include "Types.h"
@@ -21,6 +19,8 @@
 #include "engine/app/Config.h"
 #include "services/DesktopShareSheet.h"
 #include "services/Runtime.h"
+#include "engine/app/App.h"
+#include "engine/app/AppClock.h"
 #include "engine/app/ContentCheck.h"
 #include "engine/app/ContentDefaults.h"
 #include "engine/app/Engine.h"
@@ -29,8 +29,6 @@
 #include "engine/core/Project.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 
@@ -69,24 +67,6 @@ bool write_screenshot(const std::filesystem::path& file) {
   }
   engine::log::infof("Screenshot written to {}", file.string());
   return true;
-}
-
-// True (after one line naming the file) when a scene failed to load before anything could be played.
-bool start_failed() {
-  const std::optional<int> i = engine::SceneManager::start_failure();
-  if (!i) return false;
-  engine::log::errorf("Cannot start: the scene file {} cannot be loaded",
-                      engine::Project::scenes()[static_cast<std::size_t>(*i)].file);
-  return true;
-}
-
-// Seconds since the previous call (real time, for windowed play).
-double real_frame_seconds() {
-  static Uint64 last = SDL_GetPerformanceCounter();
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-  last = now;
-  return dt;
 }
 
 // The --log file's first lines for this run: what was built and where it plays from.
@@ -207,7 +187,7 @@ int main(int argc, char** argv) {
 
   // Persistent objects of the first scene are created first, then the asked-for scene.
   if (!engine::SceneManager::load_now(engine::Project::scenes().front().name)) {
-    start_failed();
+    engine::report_start_failure();
     engine::Engine::stop();
     services::stop();
     return 1;
@@ -218,51 +198,19 @@ int main(int argc, char** argv) {
 
   // A run with a script or --seconds ends when both are through; otherwise it plays until closed
   // (a headless run stops after an hour of play).
-  const bool bounded = script || o.seconds;
+  engine::AppOptions ao;
+  ao.frame_rate = o.frame_rate;
+  ao.script = script ? &*script : nullptr;
+  ao.seconds = o.seconds;
+  ao.quit_requested = [] { return services::current().quit_requested(); };
+  engine::SteadyClock clock;
+  engine::App app(std::move(ao), clock, eo.headless ? nullptr : engine::Engine::window());
   int rc = 0;
-  constexpr double fixed_frame = 1.0 / 60.0;
-  real_frame_seconds();
-  while (!engine::Engine::quit_requested() && !services::current().quit_requested()) {
-    // Minimised, hidden or in the background, a window's game waits on events and stays paused.
-    if (!eo.headless && engine::Engine::rest()) {
-      real_frame_seconds();
-      continue;
-    }
-    if (script) {
-      script->before_frame();
-      if (script->failed()) {
-        engine::log::errorf("Input script stopped at {}", script->error());
-        rc = 2;
-        break;
-      }
-    }
-    double dt = fixed_frame;
-    if (!eo.headless) {
-      // Presenting with vsync paces the loop; without (a window drawn in software), frames come
-      // at most 60 a second so that a still picture costs next to nothing.
-      // An unchanged frame is not presented, so vsync does not pace it either.
-      const engine::Renderer* r = engine::Engine::renderer();
-      static int presents = -1;
-      const int now_presents = r ? r->stats().presents : 0;
-      const bool paced = r && r->vsync() && now_presents != presents;
-      presents = now_presents;
-      const double shortest = paced ? fixed_frame * 0.5 : fixed_frame;
-      dt = real_frame_seconds();
-      if (dt < shortest) {
-        SDL_Delay(static_cast<Uint32>((shortest - dt) * 1000.0));
-        dt += real_frame_seconds();
-      }
-    }
-    engine::World::get().frame(dt);
-    if (start_failed()) {
-      rc = 1;
-      break;
-    }
-    if (script) script->after_frame(engine::Engine::renderer());
-    const bool script_done = !script || script->done();
-    const bool time_done = !o.seconds || engine::Time::time() >= *o.seconds - 1e-9;
-    if (bounded && script_done && time_done) break;
-    if (!bounded && eo.headless && engine::Time::unscaled_time() > 3600) break;
+  switch (app.run()) {
+    case engine::AppEnd::quit:
+    case engine::AppEnd::finished: break;
+    case engine::AppEnd::script_failed: rc = 2; break;
+    case engine::AppEnd::start_failed: rc = 1; break;
   }
   if (script && script->screenshot_failures() > 0 && rc == 0) rc = 1;
   if (o.screenshot && !write_screenshot(*o.screenshot) && rc == 0) rc = 1;

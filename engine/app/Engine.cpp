@@ -13,6 +13,9 @@
 
 #include <string>
 
+#include "engine/app/App.h"
+#include "engine/app/AppClock.h"
+#include "engine/app/AppSdlWindow.h"
 #include "engine/app/WindowPlace.h"
 #include "engine/core/Log.h"
 #include "engine/media/VideoPlayer.h"
@@ -34,9 +37,20 @@
 namespace engine {
 namespace {
 
+// Mouse and touch go through the renderer's one window-to-frame mapping, whatever the path.
+SdlInputMapping window_mapping(const Renderer& r) {
+  SdlInputMapping m;
+  m.mouse_to_logical = [&r](glm::vec2 p) { return r.window_to_logical(p); };
+  m.touch_to_logical = [&r](glm::vec2 n) { return r.window_to_logical(n * glm::vec2(r.window_size())); };
+  return m;
+}
+
+// Everything the engine keeps between calls. It refers to itself, so it stays where it is made.
 struct EngineState {
   std::filesystem::path data;
   Renderer renderer;
+  const SdlInputMapping mapping = window_mapping(renderer);
+  AppSdlWindow window{renderer, mapping};
   bool started_renderer = false;
   bool windowed = false;  // SDL events are polled only when there is a window
   bool quit = false;
@@ -44,12 +58,14 @@ struct EngineState {
   bool remember_window = false;
   std::optional<WindowPlace> stored_place;  // as window.json held it at start
   WindowPlace place;                        // as the window is now (its windowed size and place)
+  bool hooks_installed = false;             // the world has the frame hooks
+  bool sound_focused = true;                // the focus as the sound last heard of it
+  std::string shown_scene;                  // the scene whose pictures were last asked for
 };
 
-EngineState& engine_state() {
-  static EngineState s;
-  return s;
-}
+// One per runtime, like the world whose frame it wires.
+const PerRuntime<EngineState> state;
+EngineState& engine_state() { return *state; }
 
 std::filesystem::path default_data_dir() {
   if (char* pref = SDL_GetPrefPath("Playrooms", "Playrooms")) {
@@ -58,22 +74,6 @@ std::filesystem::path default_data_dir() {
     return p;
   }
   return std::filesystem::current_path() / "playrooms-data";
-}
-
-// Mouse and touch go through the renderer's one window-to-frame mapping, whatever the path.
-SdlInputMapping window_mapping() {
-  SdlInputMapping m;
-  m.mouse_to_logical = [](glm::vec2 p) { return engine_state().renderer.window_to_logical(p); };
-  m.touch_to_logical = [](glm::vec2 n) {
-    const Renderer& r = engine_state().renderer;
-    return r.window_to_logical(n * glm::vec2(r.window_size()));
-  };
-  return m;
-}
-
-const SdlInputMapping& sdl_mapping() {
-  static const SdlInputMapping mapping = window_mapping();
-  return mapping;
 }
 
 // F11 and Alt+Enter switch full screen; the window's windowed place is noted for the next run.
@@ -97,9 +97,9 @@ void window_keys_and_place() {
 }  // namespace
 
 void Engine::install_frame_hooks() {
-  static PerRuntime<bool> installed;  // the hooks belong to each runtime's world
-  if (*installed) return;
-  installed = true;
+  EngineState& s = engine_state();
+  if (s.hooks_installed) return;
+  s.hooks_installed = true;
   install_anim_hooks();
   install_audio_hooks();
   Physics2D::install();
@@ -126,14 +126,14 @@ void Engine::install_frame_hooks() {
   });
   World& w = World::get();
   w.add_hook(Phase::input, "input", [] {
-    if (engine_state().windowed) pump_sdl_events(sdl_mapping());
+    EngineState& s = engine_state();
+    if (s.windowed) pump_sdl_events(s.mapping);
     Input::process_events();
-    if (engine_state().windowed) window_keys_and_place();
+    if (s.windowed) window_keys_and_place();
     // Sound pauses while the game is in the background.
-    static bool focused = true;
-    if (Input::has_focus() != focused) {
-      focused = Input::has_focus();
-      Audio::set_paused(!focused);
+    if (Input::has_focus() != s.sound_focused) {
+      s.sound_focused = Input::has_focus();
+      Audio::set_paused(!s.sound_focused);
     }
   });
   w.add_hook(Phase::input, "ui events", [] {
@@ -152,7 +152,7 @@ void Engine::install_frame_hooks() {
   // A new scene's pictures are made on a worker while its first frame updates, and those of the
   // scene before it go first (they would otherwise wait for the game's next unload_unused_assets).
   w.add_hook(Phase::end_of_frame, "scenes", [] {
-    static std::string shown;
+    std::string& shown = engine_state().shown_scene;
     SceneManager::process();
     if (SceneManager::active_scene_name() == shown) return;
     const bool change = !shown.empty();  // the first scene's pictures are asked for at start-up
@@ -244,27 +244,15 @@ void Engine::stop() {
 bool Engine::data_dir_in_use() { return engine_state().data_in_use; }
 
 bool Engine::rest() {
+  AppWindow* w = window();
+  if (!w) return false;
+  SteadyClock clock;
+  return App::rest(*w, clock);
+}
+
+AppWindow* Engine::window() {
   EngineState& s = engine_state();
-  if (!s.windowed || !s.renderer.ready()) return false;
-  // The focus as the game last heard of it: a focus loss rests only after a frame told it.
-  const auto resting = [&] { return !s.renderer.window_visible() || !Input::has_focus(); };
-  if (!resting()) return false;
-  // Events wake the wait; the timeout only bounds it. A focus change, a quit or a change of
-  // what shows ends the rest, and the next frame hears of it.
-  std::vector<InputEvent> events;
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, 500)) {
-    translate_sdl_event(e, sdl_mapping(), events);
-    while (SDL_PollEvent(&e)) translate_sdl_event(e, sdl_mapping(), events);
-  }
-  bool wake = false;
-  for (const InputEvent& ev : events) {
-    Input::inject(ev);
-    wake = wake || ev.type == InputEvent::Type::focus || ev.type == InputEvent::Type::quit ||
-           ev.type == InputEvent::Type::pause;
-  }
-  if (s.renderer.window_visible()) s.renderer.present_again();
-  return !wake && resting();
+  return s.windowed && s.renderer.ready() ? &s.window : nullptr;
 }
 
 const std::filesystem::path& Engine::data_dir() { return engine_state().data; }

@@ -65,6 +65,7 @@ TEST_F(CommandLine, WhatCannotBeDoneIsRefusedWithExitTwoAndOneLineNamingIt) {
       {"missing config", "", "--config nowhere.json", {"configuration", "nowhere.json"}},
       {"config not JSON", "", "--config broken.json", {"configuration is malformed", "broken.json"}},
       {"config not an object", "", "--config list.json", {"configuration is malformed", "list.json", "not a JSON object"}},
+      {"frame rate out of range", "", "--fps 0", {"--fps", "1 to 1000", "got 0"}},
       {"script key that does not exist", R"([{"wait": 0}, {"key": "back"}])", "", {"step 2", "unknown key name"}},
       {"script field that does not exist", R"([{"tap": [10, 10], "hold": 1}])", "", {"step 1", "unknown field \"hold\""}},
   };

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AppWindow;
 class Renderer;
 
 struct EngineOptions {
@@ -46,12 +47,15 @@ class Engine {
   static bool start(const EngineOptions& options);
   // True when the last start() found its data folder in use by another running game.
   static bool data_dir_in_use();
-  // Windowed runs, between frames: while the window is minimised or hidden, or has lost the
-  // focus (once a frame has told the game so), waits up to half a second for SDL events
-  // instead of running a frame, shows the last frame again where the window lost it, and
-  // returns true: the game, its clock and its sound stay where they were. A focus, pause or
-  // quit event ends the rest (the next frame hears of it). False at once when a frame should run.
+  // Windowed runs, between frames: one rest step of the engine's window on the real clock, as
+  // App::run takes it (App::rest): while the window is minimised or hidden, or has lost the focus
+  // (once a frame has told the game so), waits up to half a second for SDL events instead of
+  // running a frame, shows the last frame again where the window lost it, and returns true: the
+  // game, its clock and its sound stay where they were. A focus, pause or quit event ends the
+  // rest (the next frame hears of it). False at once when a frame should run, or without a window.
   static bool rest();
+  // The window start() opened, as the main loop sees it; nullptr when headless or without one.
+  static AppWindow* window();
   static void stop();
   // Hooks every module needs each frame (input, user interface, drawing, scene changes, settings commit); safe to call twice.
   static void install_frame_hooks();
