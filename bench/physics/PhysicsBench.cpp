@@ -146,6 +146,13 @@ void BM_RawStep(benchmark::State& state) {
   state.counters["bodies"] = scene.world().GetBodyCount();
 }
 
+// Out of line so that an instruction profile can count the loop's steps alone
+// (callgrind --toggle-collect='*measured_step*'), without the settling steps.
+template <class Scene>
+__attribute__((noinline)) void measured_step(Scene& scene) {
+  scene.step();
+}
+
 void BM_Ratio(benchmark::State& state) {
   const bool sleep = state.range(0) == 0;
   EngineScene engine_scene(sleep);
@@ -154,9 +161,9 @@ void BM_Ratio(benchmark::State& state) {
   Clock::duration engine_time{}, raw_time{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine_scene.step();
+    measured_step(engine_scene);
     const auto t1 = Clock::now();
-    raw_scene.step();
+    measured_step(raw_scene);
     const auto t2 = Clock::now();
     engine_time += t1 - t0;
     raw_time += t2 - t1;
