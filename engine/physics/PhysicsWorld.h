@@ -65,6 +65,12 @@ class PhysicsWorld {
   void wake(b2Body& b);
   // Checks `c` at the next sync even if its transform did not change.
   void queue(Collider2D& c);
+  // A broad-phase proxy of a static or kinematic body may have come or gone (a fixture made or
+  // released, a body switched on or off, given another type or destroyed): the overlap test lists
+  // them again before its next use.
+  void note_proxies_changed() { ++proxies_epoch_; }
+  // A static body was placed anew: the boxes of its proxies may have moved.
+  void note_static_moved() { static_moved_ = true; }
 
   void sync();
   void step(float seconds);
@@ -91,6 +97,12 @@ class PhysicsWorld {
   void write_back();
   void write_back(Rigidbody2D& rb);
   void find_unpaired_overlaps();
+  // `other` is static or kinematic, either is a trigger, their layers meet and their shapes overlap.
+  bool unpaired_overlap(b2Fixture& fixture, b2Fixture& other);
+  void list_fixed_proxies();
+#ifndef NDEBUG
+  void check_unpaired_overlaps(b2Fixture& f, std::size_t marked);
+#endif
   void wake_around(b2Body& body);
   void refilter_all();
   void renew_if_empty();
@@ -117,6 +129,19 @@ class PhysicsWorld {
   std::vector<Rigidbody2D*> awake_;           // bodies awake after the last step
   std::vector<Rigidbody2D*> previous_awake_;
   std::vector<b2Body*> awake_bodies_;         // their bodies, for the contact tracker
+  // The broad-phase proxies of static and kinematic bodies, for the kinematic bodies' overlap test
+  // (see find_unpaired_overlaps); listed again when proxies_epoch_ moved on.
+  struct FixedProxy {
+    b2AABB fat;
+    b2Fixture* fixture;
+    b2Body* body;
+    std::int32_t id;
+    bool moves;  // on a kinematic body: Box2D's step may move it
+  };
+  std::vector<FixedProxy> fixed_proxies_;
+  unsigned proxies_epoch_ = 1;
+  unsigned listed_epoch_ = 0;
+  bool static_moved_ = false;
   unsigned synced_epoch_ = 0;
   unsigned host_epoch_ = 1;
   int mass_dirty_count_ = 0;
