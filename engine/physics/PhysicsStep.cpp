@@ -120,34 +120,36 @@ constexpr std::size_t scan_limit = 512;
 
 void PhysicsWorld::list_fixed_proxies() {
   listed_epoch_ = proxies_epoch_;
-  fixed_proxies_.clear();
+  static_proxies_.clear();
+  kinematic_proxies_.clear();
   struct Lister {
+    PhysicsWorld* self;
     const b2BroadPhase* broad_phase;
-    std::vector<FixedProxy>* out;
     bool QueryCallback(std::int32_t id) {
       b2Fixture* f = static_cast<b2FixtureProxy*>(broad_phase->GetUserData(id))->fixture;
-      const b2BodyType type = f->GetBody()->GetType();
-      if (type != b2_dynamicBody) out->push_back({b2AABB{}, f, f->GetBody(), id, type == b2_kinematicBody});
+      b2Body* b = f->GetBody();
+      if (b->GetType() == b2_staticBody) self->static_proxies_.push_back({broad_phase->GetFatAABB(id), f, b, id});
+      else if (b->GetType() == b2_kinematicBody) self->kinematic_proxies_.push_back({b2AABB{}, f, b, id});
       return true;
     }
   };
   const b2BroadPhase& broad_phase = world_->GetContactManager().m_broadPhase;
-  Lister lister{&broad_phase, &fixed_proxies_};
+  Lister lister{this, &broad_phase};
   b2AABB everywhere;
   everywhere.lowerBound.Set(-FLT_MAX, -FLT_MAX);
   everywhere.upperBound.Set(FLT_MAX, FLT_MAX);
   broad_phase.Query(&lister, everywhere);
-  for (FixedProxy& p : fixed_proxies_) p.fat = broad_phase.GetFatAABB(p.id);
-  static_moved_ = false;
+  statics_read_ = static_moves_;
 }
 
 void PhysicsWorld::find_unpaired_overlaps() {
   // Box2D pairs nothing without a dynamic body; a kinematic body's trigger contacts with static
-  // and kinematic colliders are found here. A room holds few of those, so each kinematic fixture
-  // tests the fat boxes of all of them, as the broad phase's tree would test its leaves, without
-  // walking the tree. The list changes only when such a proxy comes or goes; a proxy keeps its id
-  // when it moves, so the boxes of kinematic ones are read afresh every step, and those of static
-  // ones after a static body was placed.
+  // and kinematic colliders are found here, by testing their fat boxes against each kinematic
+  // fixture's box as the broad phase's tree would test its leaves, without walking the tree. The
+  // list of those proxies changes only when one comes or goes, and a proxy keeps its id when it
+  // moves: kinematic ones are read afresh every step, static ones after a static body was placed.
+  // Each fixture keeps the statics near it (within its own size around it) until it leaves that
+  // area, so a step tests only those.
   if (kinematic_.empty()) return;
   if (listed_epoch_ != proxies_epoch_) list_fixed_proxies();
   std::size_t fixtures = 0;
@@ -155,12 +157,14 @@ void PhysicsWorld::find_unpaired_overlaps() {
     if (rb->body_->IsEnabled())
       for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
   if (fixtures == 0) return;
-  const bool scan = fixtures * fixed_proxies_.size() <= scan_limit;
+  const bool scan = fixtures * (static_proxies_.size() + kinematic_proxies_.size()) <= scan_limit;
   if (scan) {
     const b2BroadPhase& broad_phase = world_->GetContactManager().m_broadPhase;
-    for (FixedProxy& p : fixed_proxies_)
-      if (p.moves || static_moved_) p.fat = broad_phase.GetFatAABB(p.id);
-    static_moved_ = false;
+    for (FixedProxy& p : kinematic_proxies_) p.fat = broad_phase.GetFatAABB(p.id);
+    if (statics_read_ != static_moves_) {
+      statics_read_ = static_moves_;
+      for (FixedProxy& p : static_proxies_) p.fat = broad_phase.GetFatAABB(p.id);
+    }
   }
   struct Finder final : b2QueryCallback {
     PhysicsWorld* self = nullptr;
@@ -171,6 +175,7 @@ void PhysicsWorld::find_unpaired_overlaps() {
     }
   } finder;
   finder.self = this;
+  std::size_t slot = 0;
   for (Rigidbody2D* rb : kinematic_) {
     b2Body* b = rb->body_;
     if (!b->IsEnabled()) continue;
@@ -181,17 +186,33 @@ void PhysicsWorld::find_unpaired_overlaps() {
         world_->QueryAABB(&finder, box);
         continue;
       }
+      if (slot == near_statics_.size()) near_statics_.emplace_back();
+      NearStatics& near = near_statics_[slot++];
+      if (near.fixture != f || near.epoch != listed_epoch_ || near.moves != static_moves_ || !near.area.Contains(box)) {
+        const b2Vec2 size = box.upperBound - box.lowerBound;
+        near.fixture = f;
+        near.epoch = listed_epoch_;
+        near.moves = static_moves_;
+        near.area.lowerBound = box.lowerBound - size;
+        near.area.upperBound = box.upperBound + size;
+        near.picked.clear();
+        for (std::size_t i = 0; i < static_proxies_.size(); ++i)
+          if (b2TestOverlap(static_proxies_[i].fat, near.area)) near.picked.push_back(static_cast<std::uint32_t>(i));
+      }
       [[maybe_unused]] std::size_t marked = 0;
-      for (const FixedProxy& p : fixed_proxies_) {
-        if (p.body == b || !b2TestOverlap(p.fat, box) || !unpaired_overlap(*f, *p.fixture)) continue;
+      auto test = [&](const FixedProxy& p) {
+        if (p.body == b || !b2TestOverlap(p.fat, box) || !unpaired_overlap(*f, *p.fixture)) return;
         contacts_.mark_overlap(*f, *p.fixture, step_count_);
         ++marked;
-      }
+      };
+      for (const std::uint32_t i : near.picked) test(static_proxies_[i]);
+      for (const FixedProxy& p : kinematic_proxies_) test(p);
 #ifndef NDEBUG
       check_unpaired_overlaps(*f, marked);
 #endif
     }
   }
+  near_statics_.resize(std::min(slot, near_statics_.size()));
 }
 
 #ifndef NDEBUG

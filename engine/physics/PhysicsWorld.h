@@ -70,7 +70,7 @@ class PhysicsWorld {
   // them again before its next use.
   void note_proxies_changed() { ++proxies_epoch_; }
   // A static body was placed anew: the boxes of its proxies may have moved.
-  void note_static_moved() { static_moved_ = true; }
+  void note_static_moved() { ++static_moves_; }
 
   void sync();
   void step(float seconds);
@@ -136,12 +136,21 @@ class PhysicsWorld {
     b2Fixture* fixture;
     b2Body* body;
     std::int32_t id;
-    bool moves;  // on a kinematic body: Box2D's step may move it
   };
-  std::vector<FixedProxy> fixed_proxies_;
+  // Per fixture of the kinematic bodies, in their order: the static proxies whose fat boxes met
+  // `area`, picked from the list of `epoch` after the statics' `moves`-th move.
+  struct NearStatics {
+    b2Fixture* fixture = nullptr;
+    b2AABB area{};
+    unsigned epoch = 0, moves = 0;
+    std::vector<std::uint32_t> picked;
+  };
+  std::vector<FixedProxy> static_proxies_, kinematic_proxies_;
+  std::vector<NearStatics> near_statics_;
   unsigned proxies_epoch_ = 1;
   unsigned listed_epoch_ = 0;
-  bool static_moved_ = false;
+  unsigned static_moves_ = 0;  // static bodies placed anew so far
+  unsigned statics_read_ = 0;  // static_moves_ when the statics' boxes were last read
   unsigned synced_epoch_ = 0;
   unsigned host_epoch_ = 1;
   int mass_dirty_count_ = 0;

@@ -394,6 +394,8 @@ TEST_F(Contacts, AKinematicTriggerMeetsStaticAndKinematicCollidersHoweverTheyCha
   };
   const std::vector<Case> cases = {
       {"a seat made after the item", [] { return nullptr; }, [](SceneObject*) { box("seat", {0, 0}); }},
+      {"the item carried onto a seat", [] { return box("seat", {5, 0}); },
+       [](SceneObject*) { SceneObject::find("item")->transform().set_position({4.5f, 0, 0}); }},
       {"a seat moved onto the item", [] { return box("seat", {5, 0}); },
        [](SceneObject* seat) { seat->transform().set_position({0.5f, 0, 0}); }},
       {"a static body moved onto the item", [] { return box("seat", {5, 0}, {1, 1}, BodyType2D::static_); },
