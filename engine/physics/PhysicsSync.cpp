@@ -83,9 +83,12 @@ void PhysicsWorld::sync_body(Rigidbody2D& rb) {
   b2Body& b = *rb.body_;
   if (!near_pose(p, b.GetTransform())) {
     b.SetTransform(b2Vec2(p.x, p.y), p.angle);
-    if (b.GetType() == b2_staticBody) note_static_moved();
-    if (b.GetType() == b2_staticBody) wake_around(b);
-    else wake(b);
+    if (b.GetType() == b2_staticBody) {
+      note_static_moved();
+      wake_around(b);
+    } else {
+      wake(b);
+    }
     rb.pose_matched_ = true;
   } else {
     // Left where it was: only an exact match lets its riders skip their shape check.
