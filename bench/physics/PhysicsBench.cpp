@@ -14,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -146,17 +148,39 @@ void BM_RawStep(benchmark::State& state) {
   state.counters["bodies"] = scene.world().GetBodyCount();
 }
 
+// Out of line so that an instruction profile can count the loop's steps alone
+// (callgrind --toggle-collect='*measured_step*'), without the settling steps.
+template <class Scene>
+__attribute__((noinline)) void measured_step(Scene& scene) {
+  scene.step();
+}
+
+// The raw worlds of the alternating runs, both built at the first run, before any engine scene and
+// on the heap as the engine's world is: where Box2D's blocks fall on cache lines then follows
+// neither the engine's allocations nor the runs before (the benchmark library runs a case several
+// times). Box2D's step at rest walks every body and contact, and that placement alone moved the
+// ratio by several percent with no change in the work.
+RawScene& yardstick(bool sleep) {
+  static const std::array<std::unique_ptr<RawScene>, 2> scenes = {std::make_unique<RawScene>(true),
+                                                                  std::make_unique<RawScene>(false)};
+  return *scenes[sleep ? 0 : 1];
+}
+
 void BM_Ratio(benchmark::State& state) {
   const bool sleep = state.range(0) == 0;
+  RawScene& raw_scene = yardstick(sleep);
+  // PLAYROOMS_BENCH_HEAP_SHIFT=N moves everything the engine scene allocates by N bytes: the ratio
+  // over a few shifts tells a change in the engine's work from a luckier placement of its blocks.
+  const char* shift_env = std::getenv("PLAYROOMS_BENCH_HEAP_SHIFT");
+  const auto shift = std::make_unique<char[]>(shift_env ? std::strtoul(shift_env, nullptr, 10) : 0);
   EngineScene engine_scene(sleep);
-  RawScene raw_scene(sleep);
   using Clock = std::chrono::steady_clock;
   Clock::duration engine_time{}, raw_time{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine_scene.step();
+    measured_step(engine_scene);
     const auto t1 = Clock::now();
-    raw_scene.step();
+    measured_step(raw_scene);
     const auto t2 = Clock::now();
     engine_time += t1 - t0;
     raw_time += t2 - t1;

@@ -265,15 +265,22 @@ void BM_RawFrame(benchmark::State& state) {
   state.counters["events_per_frame"] = static_cast<double>(g_events - before) / static_cast<double>(state.iterations());
 }
 
+// Out of line so that an instruction profile can count the loop's frames alone
+// (callgrind --toggle-collect='*measured_frame*'), without the settling frames.
+template <class Room>
+__attribute__((noinline)) void measured_frame(Room& room) {
+  room.frame();
+}
+
 // Both alternately in one loop, so that a drift of the machine's speed touches both alike.
 void run_ratio(benchmark::State& state, EngineRoom& engine_room, RawRoom& raw_room) {
   using Clock = std::chrono::steady_clock;
   Clock::duration engine_time{}, raw_time{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine_room.frame();
+    measured_frame(engine_room);
     const auto t1 = Clock::now();
-    raw_room.frame();
+    measured_frame(raw_room);
     const auto t2 = Clock::now();
     engine_time += t1 - t0;
     raw_time += t2 - t1;

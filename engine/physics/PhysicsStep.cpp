@@ -1,5 +1,7 @@
 // The step: simulate, write dynamic bodies back, find the pairs Box2D leaves out, deliver events.
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "PhysicsWorld.h"
@@ -103,33 +105,136 @@ void PhysicsWorld::write_back(Rigidbody2D& rb) {
   for (std::size_t i = 0; i < n; ++i) in_sync[i]->seen_version_ = in_sync[i]->transform().version();
 }
 
+bool PhysicsWorld::unpaired_overlap(b2Fixture& fixture, b2Fixture& other) {
+  b2Body* ob = other.GetBody();
+  if (ob == fixture.GetBody() || ob->GetType() == b2_dynamicBody) return false;
+  if (!fixture.IsSensor() && !other.IsSensor()) return false;
+  if (!contacts_.ShouldCollide(&fixture, &other)) return false;
+  return b2TestOverlap(fixture.GetShape(), 0, other.GetShape(), 0, fixture.GetBody()->GetTransform(), ob->GetTransform());
+}
+
+namespace {
+// Above this many fixture and proxy pairs a step, each fixture walks the broad phase's tree instead.
+constexpr std::size_t scan_limit = 512;
+}  // namespace
+
+void PhysicsWorld::list_fixed_proxies() {
+  listed_epoch_ = proxies_epoch_;
+  static_proxies_.clear();
+  kinematic_proxies_.clear();
+  struct Lister {
+    PhysicsWorld* self;
+    const b2BroadPhase* broad_phase;
+    bool QueryCallback(std::int32_t id) {
+      b2Fixture* f = static_cast<b2FixtureProxy*>(broad_phase->GetUserData(id))->fixture;
+      b2Body* b = f->GetBody();
+      if (b->GetType() == b2_staticBody) self->static_proxies_.push_back({broad_phase->GetFatAABB(id), f, b, id});
+      else if (b->GetType() == b2_kinematicBody) self->kinematic_proxies_.push_back({b2AABB{}, f, b, id});
+      return true;
+    }
+  };
+  const b2BroadPhase& broad_phase = world_->GetContactManager().m_broadPhase;
+  Lister lister{this, &broad_phase};
+  b2AABB everywhere;
+  everywhere.lowerBound.Set(-FLT_MAX, -FLT_MAX);
+  everywhere.upperBound.Set(FLT_MAX, FLT_MAX);
+  broad_phase.Query(&lister, everywhere);
+  statics_read_ = static_moves_;
+}
+
 void PhysicsWorld::find_unpaired_overlaps() {
   // Box2D pairs nothing without a dynamic body; a kinematic body's trigger contacts with static
-  // and kinematic colliders are found here.
+  // and kinematic colliders are found here, by testing their fat boxes against each kinematic
+  // fixture's box as the broad phase's tree would test its leaves, without walking the tree. The
+  // list of those proxies changes only when one comes or goes, and a proxy keeps its id when it
+  // moves: kinematic ones are read afresh every step, static ones after a static body was placed.
+  // Each fixture keeps the statics near it (within its own size around it) until it leaves that
+  // area, so a step tests only those.
+  if (kinematic_.empty()) return;
+  if (listed_epoch_ != proxies_epoch_) list_fixed_proxies();
+  std::size_t fixtures = 0;
+  for (Rigidbody2D* rb : kinematic_)
+    if (rb->body_->IsEnabled())
+      for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
+  if (fixtures == 0) return;
+  const bool scan = fixtures * (static_proxies_.size() + kinematic_proxies_.size()) <= scan_limit;
+  if (scan) {
+    const b2BroadPhase& broad_phase = world_->GetContactManager().m_broadPhase;
+    for (FixedProxy& p : kinematic_proxies_) p.fat = broad_phase.GetFatAABB(p.id);
+    if (statics_read_ != static_moves_) {
+      statics_read_ = static_moves_;
+      for (FixedProxy& p : static_proxies_) p.fat = broad_phase.GetFatAABB(p.id);
+    }
+  }
   struct Finder final : b2QueryCallback {
     PhysicsWorld* self = nullptr;
     b2Fixture* fixture = nullptr;
     bool ReportFixture(b2Fixture* other) override {
-      b2Body* ob = other->GetBody();
-      if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
-      if (!fixture->IsSensor() && !other->IsSensor()) return true;
-      if (!self->contacts_.ShouldCollide(fixture, other)) return true;
-      if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, fixture->GetBody()->GetTransform(),
-                         ob->GetTransform()))
-        return true;
-      self->contacts_.mark_overlap(*fixture, *other, self->step_count_);
+      if (self->unpaired_overlap(*fixture, *other)) self->contacts_.mark_overlap(*fixture, *other, self->step_count_);
       return true;
     }
   } finder;
   finder.self = this;
+  std::size_t slot = 0;
   for (Rigidbody2D* rb : kinematic_) {
     b2Body* b = rb->body_;
     if (!b->IsEnabled()) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      finder.fixture = f;
-      world_->QueryAABB(&finder, f->GetAABB(0));
+      const b2AABB& box = f->GetAABB(0);
+      if (!scan) {
+        finder.fixture = f;
+        world_->QueryAABB(&finder, box);
+        continue;
+      }
+      if (slot == near_statics_.size()) near_statics_.emplace_back();
+      NearStatics& near = near_statics_[slot++];
+      if (near.fixture != f || near.epoch != listed_epoch_ || near.moves != static_moves_ || !near.area.Contains(box)) {
+        const b2Vec2 size = box.upperBound - box.lowerBound;
+        near.fixture = f;
+        near.epoch = listed_epoch_;
+        near.moves = static_moves_;
+        near.area.lowerBound = box.lowerBound - size;
+        near.area.upperBound = box.upperBound + size;
+        near.picked.clear();
+        for (std::size_t i = 0; i < static_proxies_.size(); ++i)
+          if (b2TestOverlap(static_proxies_[i].fat, near.area)) near.picked.push_back(static_cast<std::uint32_t>(i));
+      }
+      [[maybe_unused]] std::size_t marked = 0;
+      auto test = [&](const FixedProxy& p) {
+        if (p.body == b || !b2TestOverlap(p.fat, box) || !unpaired_overlap(*f, *p.fixture)) return;
+        contacts_.mark_overlap(*f, *p.fixture, step_count_);
+        ++marked;
+      };
+      for (const std::uint32_t i : near.picked) test(static_proxies_[i]);
+      for (const FixedProxy& p : kinematic_proxies_) test(p);
+#ifndef NDEBUG
+      check_unpaired_overlaps(*f, marked);
+#endif
     }
   }
+  near_statics_.resize(std::min(slot, near_statics_.size()));
 }
+
+#ifndef NDEBUG
+void PhysicsWorld::check_unpaired_overlaps(b2Fixture& f, std::size_t marked) {
+  // Checked builds walk the tree as well and prove that the list missed nothing.
+  struct Finder final : b2QueryCallback {
+    PhysicsWorld* self = nullptr;
+    b2Fixture* fixture = nullptr;
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* other) override {
+      if (self->unpaired_overlap(*fixture, *other)) found.push_back(other);
+      return true;
+    }
+  } finder;
+  finder.self = this;
+  finder.fixture = &f;
+  world_->QueryAABB(&finder, f.GetAABB(0));
+  if (finder.found.size() == marked) return;
+  log::errorf("Physics2D: {} overlaps {} colliders, {} of them seen; the list of static and kinematic proxies is stale",
+              collider_of(&f)->describe(), finder.found.size(), marked);
+  for (b2Fixture* other : finder.found) contacts_.mark_overlap(f, *other, step_count_);
+}
+#endif
 
 }  // namespace engine::detail

@@ -83,8 +83,12 @@ void PhysicsWorld::sync_body(Rigidbody2D& rb) {
   b2Body& b = *rb.body_;
   if (!near_pose(p, b.GetTransform())) {
     b.SetTransform(b2Vec2(p.x, p.y), p.angle);
-    if (b.GetType() == b2_staticBody) wake_around(b);
-    else wake(b);
+    if (b.GetType() == b2_staticBody) {
+      note_static_moved();
+      wake_around(b);
+    } else {
+      wake(b);
+    }
     rb.pose_matched_ = true;
   } else {
     // Left where it was: only an exact match lets its riders skip their shape check.
@@ -148,6 +152,7 @@ void PhysicsWorld::sync_collider(Collider2D& c) {
       body = c.own_body_ = world_->CreateBody(&def);
     } else if (!near_pose(p, body->GetTransform())) {
       body->SetTransform(b2Vec2(p.x, p.y), p.angle);
+      note_static_moved();
       wake_around(*body);
     }
   }
@@ -184,6 +189,7 @@ void PhysicsWorld::build_fixture(Collider2D& c, b2Body& body, const std::array<b
   def.isSensor = c.is_trigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   c.fixture_ = body.CreateFixture(&def);
+  if (body.GetType() != b2_dynamicBody) note_proxies_changed();
   c.reach_ = 0.f;
   for (std::size_t i = 0; i < 4; ++i) {
     c.built_corners_[i] = {corners[i].x, corners[i].y};

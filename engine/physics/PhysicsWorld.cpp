@@ -104,6 +104,7 @@ void PhysicsWorld::remove_body(Rigidbody2D& rb) {
   TransformJournal::unwatch(rb.object().transform());
   world_->DestroyBody(rb.body_);  // its contacts end: Box2D names it once more
   rb.body_ = nullptr;
+  note_proxies_changed();
   std::erase(woken_, &rb);
   rb.woken_noted_ = false;
   std::erase(contacts_.touched(), &rb);
@@ -180,6 +181,7 @@ void PhysicsWorld::remove_collider(Collider2D& c, bool notify) {
 
 void PhysicsWorld::release_fixture(Collider2D& c) {
   if (!c.fixture_) return;
+  if (c.fixture_->GetBody()->GetType() != b2_dynamicBody) note_proxies_changed();
   c.fixture_->GetBody()->DestroyFixture(c.fixture_);  // ends its touching contacts
   c.fixture_ = nullptr;
   if (c.host_) mark_mass_dirty(*c.host_);
@@ -189,6 +191,7 @@ void PhysicsWorld::release_own_body(Collider2D& c) {
   if (!c.own_body_) return;
   world_->DestroyBody(c.own_body_);
   c.own_body_ = nullptr;
+  note_proxies_changed();
   renew_if_empty();
 }
 
@@ -205,6 +208,7 @@ void PhysicsWorld::renew_if_empty() {
   fresh->SetContactListener(&contacts_);
   fresh->SetContactFilter(&contacts_);
   world_ = std::move(fresh);
+  note_proxies_changed();  // proxy ids start again
 }
 
 void PhysicsWorld::wake(b2Body& b) {
@@ -220,6 +224,7 @@ void PhysicsWorld::note_woken(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::note_type(Rigidbody2D& rb) {
+  note_proxies_changed();
   std::erase(kinematic_, &rb);
   if (rb.body_ && rb.body_->GetType() == b2_kinematicBody) kinematic_.push_back(&rb);
 }

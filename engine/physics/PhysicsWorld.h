@@ -66,6 +66,12 @@ class PhysicsWorld {
   void wake(b2Body& b);
   // Checks `c` at the next sync even if its transform did not change.
   void queue(Collider2D& c);
+  // A broad-phase proxy of a static or kinematic body may have come or gone (a fixture made or
+  // released, a body switched on or off, given another type or destroyed): the overlap test lists
+  // them again before its next use.
+  void note_proxies_changed() { ++proxies_epoch_; }
+  // A static body was placed anew: the boxes of its proxies may have moved.
+  void note_static_moved() { ++static_moves_; }
 
   void sync();
   void step(float seconds);
@@ -92,6 +98,12 @@ class PhysicsWorld {
   void write_back();
   void write_back(Rigidbody2D& rb);
   void find_unpaired_overlaps();
+  // `other` is static or kinematic, either is a trigger, their layers meet and their shapes overlap.
+  bool unpaired_overlap(b2Fixture& fixture, b2Fixture& other);
+  void list_fixed_proxies();
+#ifndef NDEBUG
+  void check_unpaired_overlaps(b2Fixture& f, std::size_t marked);
+#endif
   void wake_around(b2Body& body);
   void refilter_all();
   void renew_if_empty();
@@ -118,6 +130,28 @@ class PhysicsWorld {
   std::vector<Rigidbody2D*> awake_;           // bodies awake after the last step
   std::vector<Rigidbody2D*> previous_awake_;
   std::vector<b2Body*> awake_bodies_;         // their bodies, for the contact tracker
+  // The broad-phase proxies of static and kinematic bodies, for the kinematic bodies' overlap test
+  // (see find_unpaired_overlaps); listed again when proxies_epoch_ moved on.
+  struct FixedProxy {
+    b2AABB fat;
+    b2Fixture* fixture;
+    b2Body* body;
+    std::int32_t id;
+  };
+  // Per fixture of the kinematic bodies, in their order: the static proxies whose fat boxes met
+  // `area`, picked from the list of `epoch` after the statics' `moves`-th move.
+  struct NearStatics {
+    b2Fixture* fixture = nullptr;
+    b2AABB area{};
+    unsigned epoch = 0, moves = 0;
+    std::vector<std::uint32_t> picked;
+  };
+  std::vector<FixedProxy> static_proxies_, kinematic_proxies_;
+  std::vector<NearStatics> near_statics_;
+  unsigned proxies_epoch_ = 1;
+  unsigned listed_epoch_ = 0;
+  unsigned static_moves_ = 0;  // static bodies placed anew so far
+  unsigned statics_read_ = 0;  // static_moves_ when the statics' boxes were last read
   unsigned synced_epoch_ = 0;
   unsigned host_epoch_ = 1;
   int mass_dirty_count_ = 0;

@@ -66,6 +66,7 @@ void Rigidbody2D::apply_enabled() {
   const bool on = is_active_and_enabled() && simulated_;
   if (body_->IsEnabled() == on) return;
   body_->SetEnabled(on);  // off: its contacts end (exits follow the next step)
+  detail::PhysicsWorld::get().note_proxies_changed();
   if (on) {
     detail::PhysicsWorld::get().resync(*this);  // it may have been moved while out
     detail::PhysicsWorld::get().wake(*body_);

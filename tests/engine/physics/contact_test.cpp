@@ -382,4 +382,76 @@ TEST_F(Contacts, ATriggerListenerHearsNoCollisionsAndAnUnheardPairStillTouches) 
   EXPECT_TRUE(lone->get<BoxCollider2D>().is_touching(ghost->get<BoxCollider2D>()));
 }
 
+// A kinematic trigger's overlaps with static and kinematic colliders (which Box2D never pairs) stay
+// right through every way such a collider comes, goes or moves.
+TEST_F(Contacts, AKinematicTriggerMeetsStaticAndKinematicCollidersHoweverTheyChange) {
+  using engine::SceneObject;
+  struct Case {
+    const char* name;
+    // Builds the scene around the item (at the origin), then changes it once the first frames ran.
+    std::function<SceneObject*()> build;
+    std::function<void(SceneObject* seat)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a seat made after the item", [] { return nullptr; }, [](SceneObject*) { box("seat", {0, 0}); }},
+      {"the item carried onto a seat", [] { return box("seat", {5, 0}); },
+       [](SceneObject*) { SceneObject::find("item")->transform().set_position({4.5f, 0, 0}); }},
+      {"a seat moved onto the item", [] { return box("seat", {5, 0}); },
+       [](SceneObject* seat) { seat->transform().set_position({0.5f, 0, 0}); }},
+      {"a static body moved onto the item", [] { return box("seat", {5, 0}, {1, 1}, BodyType2D::static_); },
+       [](SceneObject* seat) { seat->transform().set_position({0.5f, 0, 0}); }},
+      {"a seat switched back on", [] {
+         auto* seat = box("seat", {0, 0});
+         seat->get<BoxCollider2D>().set_enabled(false);
+         return seat;
+       },
+       [](SceneObject* seat) { seat->get<BoxCollider2D>().set_enabled(true); }},
+      {"a static body made kinematic and sent in", [] { return box("seat", {6, 0}, {1, 1}, BodyType2D::static_); },
+       [](SceneObject* seat) {
+         auto& rb = seat->get<Rigidbody2D>();
+         rb.set_body_type(BodyType2D::kinematic);
+         rb.set_velocity({-10, 0});
+       }},
+      {"a kinematic body gliding in", [] {
+         auto* seat = box("seat", {6, 0}, {1, 1}, BodyType2D::kinematic);
+         seat->get<Rigidbody2D>().set_simulated(false);
+         return seat;
+       },
+       [](SceneObject* seat) {
+         auto& rb = seat->get<Rigidbody2D>();
+         rb.set_simulated(true);
+         rb.set_velocity({-10, 0});
+       }},
+      {"one of many seats (more than a step tests one by one)", [] {
+         for (int i = 1; i <= 600; ++i) box("far", {3.f * static_cast<float>(i), 0});
+         return box("seat", {0, 5});
+       },
+       [](SceneObject* seat) { seat->transform().set_position({0, 0.5f, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::get().clear();
+    h.log().clear();
+    auto* item = box("item", {0, 0}, {1, 1}, BodyType2D::kinematic, true);
+    record(item);
+    SceneObject* seat = c.build();
+    h.frames(5);
+    EXPECT_EQ(take_events(), std::vector<std::string>{});
+    c.change(seat);
+    h.frames(40);
+    auto ev = take_events();
+    ASSERT_FALSE(ev.empty());
+    EXPECT_EQ(ev.front(), "item trigger_enter seat");
+    // Out of reach again: the exit follows, whichever way it came.
+    SceneObject* placed = SceneObject::find("seat");
+    ASSERT_NE(placed, nullptr);
+    placed->transform().set_position({0, 30, 0});
+    if (auto* rb = placed->get_component<Rigidbody2D>()) rb->set_velocity({0, 0});
+    h.frames(3);
+    ev = take_events();
+    EXPECT_EQ(count(ev, "item trigger_exit seat"), 1);
+    EXPECT_EQ(h.log().count(engine::log::Level::error), 0);
+  }
+}
+
 }  // namespace
