@@ -94,7 +94,8 @@ void BehaviourAccess::refresh_contact_hooks(SceneObject& o) {
     if (const auto* b = t ? static_cast<const Behaviour*>(c.get()) : dynamic_cast<const Behaviour*>(c.get()))
       bits |= b->hooks_ & detail::hook_contacts;
   }
-unsigned BehaviourAccess::contact_hooks_epoch() { return *g_contact_hooks_epoch; }
+  if (bits != o.contact_hooks_) ++*g_contact_hooks_epoch;
+  o.contact_hooks_ = bits;
 }
 
 Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, unsigned behaviour_hooks) {
