@@ -169,7 +169,8 @@ void write(Level level, std::string_view message) {
   std::lock_guard lock(s.mutex);
   const void* runtime = Runtime::current_or_null();
   for (Capture* c : s.captures) {
-    if (c->runtime_ && runtime && c->runtime_ != runtime) continue;
+    const void* theirs = c->runtime_.load(std::memory_order_relaxed);
+    if (theirs && runtime && theirs != runtime) continue;
     std::lock_guard capture_lock(c->mutex_);
     c->lines_.push_back({level, std::string(message)});
   }
@@ -269,6 +270,8 @@ int Capture::count(Level level, std::string_view text) const {
     return l.level == level && (text.empty() || l.message.find(text) != std::string::npos);
   }));
 }
+
+void Capture::follow_current_runtime() { runtime_.store(Runtime::current_or_null()); }
 
 void Capture::clear() {
   std::lock_guard lock(mutex_);

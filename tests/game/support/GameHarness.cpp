@@ -69,6 +69,7 @@ GameHarness::~GameHarness() {
     engine::Settings::close();
     engine::ui::set_renderer(nullptr);
     restarted_.reset();  // back in the test's runtime, which the engine harness takes down
+    log().follow_current_runtime();
   }
 }
 
@@ -79,6 +80,7 @@ void GameHarness::restart() {
   engine::Settings::close();
   restarted_.reset();
   restarted_ = std::make_unique<Restarted>();
+  log().follow_current_runtime();
   // The engine as the harness set it up for the test, in the new runtime.
   engine::Engine::install_frame_hooks();
   if (!engine::Project::load(content_)) engine::Project::set_content_root(content_);

@@ -8,6 +8,7 @@
 // rest of that minute's repeats are counted and shown as one line when the minute is over:
 // "<message> (57 more times in the last minute)". Debug lines are never held back.
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -87,12 +88,15 @@ class Capture {
   // Number of lines of that level containing `text` (every line when `text` is empty).
   int count(Level level, std::string_view text = {}) const;
   void clear();
+  // From now on takes the lines of the runtime current now instead (a test that starts its game
+  // again in a fresh runtime keeps one log).
+  void follow_current_runtime();
 
  private:
   friend void write(Level, std::string_view);
   mutable std::mutex mutex_;
   std::vector<Line> lines_;
-  const void* runtime_;  // the runtime whose lines it takes (null: every line)
+  std::atomic<const void*> runtime_;  // the runtime whose lines it takes (null: every line)
 };
 
 }  // namespace engine::log
