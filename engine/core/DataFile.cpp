@@ -182,6 +182,13 @@ int create_temporary(const fs::path& path, fs::path& temp, std::string& error) {
 
 bool replace(const fs::path& path, const void* bytes, std::size_t size, std::string& error,
              const WrittenCheck& check) {
+  // Renaming over a device, a pipe or a folder would replace the node itself (as root, even
+  // /dev/null): only a regular file, a link or nothing is replaced.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    error = path.string() + " is not a regular file; it is left as it is";
+    return false;
+  }
   fs::path temp;
   const int fd = create_temporary(path, temp, error);
   if (fd < 0) return false;

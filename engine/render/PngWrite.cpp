@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/DataFile.h"
@@ -58,6 +59,23 @@ bool save_png(const std::filesystem::path& path, int width, int height, const Pn
   if (width <= 0 || height <= 0) {
     log::error("PNG encoding of an empty image");
     return false;
+  }
+  // A device or a pipe (/dev/null, /dev/stdout, a fifo) is written into: renaming a file over it
+  // would replace the device node itself.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      log::errorf("Cannot write the picture {}: it is a folder", path.string());
+      return false;
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::string why = out ? "" : std::generic_category().message(errno);
+    const bool written = out && write_png_rows(out, width, height, rows, why);
+    if ((out && std::fclose(out) != 0) || !written) {
+      log::errorf("Cannot write the picture {}: {}", path.string(), why.empty() ? "the write failed" : why);
+      return false;
+    }
+    return true;
   }
   // A new temporary file (unique name, O_EXCL, never a link) renamed over the picture at the end.
   std::filesystem::path temp;

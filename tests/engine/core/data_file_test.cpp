@@ -152,3 +152,25 @@ TEST_F(DataFile, TemporaryFilesAreAlwaysNewAndNeverLeftBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pipe or a folder at a file's name is never renamed over: as root that would replace even
+// /dev/null with a plain file.
+TEST_F(DataFile, WhatIsNotARegularFileIsNeverReplaced) {
+  const fs::path fifo = dir / "pipe", folder = dir / "folder";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(folder);
+  for (const fs::path& p : {fifo, folder}) {
+    std::string error;
+    EXPECT_FALSE(engine::files::replace(p, "{}", 2, error)) << p;
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+  }
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(fs::is_directory(folder));
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_TRUE(e.path() == fifo || e.path() == folder) << e.path();
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 // Screen capture, PNG encoding and letterboxed windows.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -62,6 +66,30 @@ TEST(ImageTest, WritePngReplacesTheFileAndFailsCleanly) {
   EXPECT_FALSE(std::filesystem::exists(dir.path / "empty.png"));
   EXPECT_EQ(capture.count(log::Level::error), 2);
   EXPECT_TRUE(capture.contains(log::Level::error, "no_such_folder"));
+}
+
+// A screenshot asked into a device or a pipe (/dev/null, /dev/stdout) goes into it: the node stays.
+TEST(ImageTest, WritePngIntoAPipeWritesThroughItAndLeavesItAPipe) {
+  TempDir dir;
+  const auto fifo = dir.path / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reading end opened first and without blocking; a small picture fits the pipe's buffer.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Image img(4, 2);
+  img.set_pixel(1, 1, red);
+  img.apply();
+  EXPECT_TRUE(img.write_png(fifo));
+  std::vector<std::uint8_t> received(65536);
+  const ssize_t n = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  received.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  EXPECT_EQ(decode(received).w, 4);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  log::Capture capture;
+  EXPECT_FALSE(img.write_png(dir.path));  // a folder is refused
+  EXPECT_TRUE(capture.contains(log::Level::error, "it is a folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path));
 }
 
 class CaptureTest : public EachRasteriser {};
