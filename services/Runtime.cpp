@@ -14,9 +14,10 @@
 namespace services {
 namespace {
 
+constinit engine::PerRuntime<std::unique_ptr<Services>> slot_value;
+
 std::unique_ptr<Services>& slot() {
-  static engine::PerRuntime<std::unique_ptr<Services>> s;
-  return *s;
+  return *slot_value;
 }
 
 void install_hook() {

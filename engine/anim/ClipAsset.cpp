@@ -9,9 +9,10 @@
 namespace engine {
 namespace {
 
+constinit PerRuntime<std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>> cache_value;
+
 std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>& cache() {
-  static PerRuntime<std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>> c;
-  return *c;
+  return *cache_value;
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 namespace engine::anim_detail {
 namespace {
 
+constinit PerRuntime<bool> animated_value{false};
+
 bool& animated() {
-  static PerRuntime<bool> done{false};
-  return *done;
+  return *animated_value;
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ struct State {
 };
 
 // Objects are destroyed before the runtime drops it, so their last stops still find it.
+constinit PerRuntime<State> state_value;
+
 State& state() {
-  static PerRuntime<State> s;
-  return *s;
+  return *state_value;
 }
 
 enum class Channel { position, scale, rotation };

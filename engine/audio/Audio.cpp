@@ -65,9 +65,10 @@ struct State {
 };
 
 // Sources are destroyed before the runtime drops it, so their last stops still find it.
+constinit PerRuntime<State> state_value;
+
 State& state() {
-  static PerRuntime<State> s;
-  return *s;
+  return *state_value;
 }
 
 // Swaps the backend; `keep_voices` off, every voice handle goes stale.
@@ -363,9 +364,10 @@ namespace {
 struct Switches {
   bool music = true, sounds = true;
 };
+constinit PerRuntime<Switches> switches_value;
+
 Switches& switches() {
-  static PerRuntime<Switches> s;
-  return *s;
+  return *switches_value;
 }
 }  // namespace
 

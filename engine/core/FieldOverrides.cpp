@@ -34,9 +34,10 @@ std::set<std::pair<std::string, std::string>, std::less<>>& claimed_settings() {
   return c;
 }
 
+constinit PerRuntime<Document> document_value;
+
 Document& document() {
-  static PerRuntime<Document> d;
-  return *d;
+  return *document_value;
 }
 
 bool claimed(std::string_view section, std::string_view key) {

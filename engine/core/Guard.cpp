@@ -13,9 +13,10 @@
 namespace engine {
 namespace {
 
+constinit PerRuntime<ExceptionReportHook> hook_value;
+
 ExceptionReportHook& hook() {
-  static PerRuntime<ExceptionReportHook> h;
-  return *h;
+  return *hook_value;
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ struct Slots {
   std::size_t live = 0;
 };
 
+constinit PerRuntime<Slots> table_value;
+
 Slots& table() {
-  static PerRuntime<Slots> t;
-  return *t;
+  return *table_value;
 }
 
 }  // namespace

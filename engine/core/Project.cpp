@@ -19,9 +19,10 @@ struct Settings {
   std::map<int, std::string> layers{{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
 };
 
+constinit PerRuntime<Settings> settings_value;
+
 Settings& settings() {
-  static PerRuntime<Settings> s;
-  return *s;
+  return *settings_value;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace engine {
 namespace detail {
 
 std::size_t next_runtime_slot() {
-  static std::atomic<std::size_t> next{0};  // ids only: every runtime shares the numbering
+  static std::atomic<std::size_t> next{1};  // ids only: every runtime shares the numbering
   const std::size_t id = next.fetch_add(1, std::memory_order_relaxed);
   if (id >= max_runtime_slots) {
     std::fprintf(stderr, "engine: more than %zu per-runtime variables; raise max_runtime_slots\n", max_runtime_slots);

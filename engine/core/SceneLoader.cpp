@@ -32,9 +32,10 @@ struct PrefabCache {
   std::set<std::string, std::less<>> loading;
 };
 
+constinit PerRuntime<PrefabCache> prefabs_value;
+
 PrefabCache& prefabs() {
-  static PerRuntime<PrefabCache> c;
-  return *c;
+  return *prefabs_value;
 }
 
 const std::set<std::string, std::less<>> object_keys{"id", "name", "tag", "layer", "active", "transform", "components", "children"};

@@ -45,9 +45,10 @@ struct SceneManagerState {
 
 namespace {
 
+constinit PerRuntime<SceneManagerState> state_value;
+
 SceneManagerState& state() {
-  static PerRuntime<SceneManagerState> s;
-  return *s;
+  return *state_value;
 }
 
 std::optional<int> index_of(std::string_view name) {

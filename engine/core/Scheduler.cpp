@@ -12,9 +12,10 @@
 namespace engine {
 namespace detail {
 
+constinit PerRuntime<Scheduler> scheduler_value;
+
 Scheduler& scheduler() {
-  static PerRuntime<Scheduler> s;
-  return *s;
+  return *scheduler_value;
 }
 
 void set_wait(Chain* chain, Wait wait) {

@@ -15,9 +15,10 @@ struct Clock {
   bool fixed = false;
 };
 
+constinit PerRuntime<Clock> clock_value;
+
 Clock& clock() {
-  static PerRuntime<Clock> c;
-  return *c;
+  return *clock_value;
 }
 
 }  // namespace

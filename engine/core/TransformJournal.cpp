@@ -7,9 +7,10 @@
 namespace engine::detail {
 namespace {
 
+constinit PerRuntime<std::vector<Handle>> entries_value;
+
 std::vector<Handle>& entries() {
-  static PerRuntime<std::vector<Handle>> v;
-  return *v;
+  return *entries_value;
 }
 
 }  // namespace

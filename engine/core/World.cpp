@@ -63,17 +63,14 @@ struct World::Impl {
 };
 
 namespace {
-PerRuntime<World>& world_slot() {
-  static PerRuntime<World> w;
-  return w;
-}
+constinit PerRuntime<World> the_world;
 }  // namespace
 
-World& World::get() { return *world_slot(); }
+World& World::get() { return *the_world; }
 
 namespace detail {
 void tear_down_world() {
-  if (World* w = world_slot().find()) w->clear();
+  if (World* w = the_world.find()) w->clear();
 }
 }  // namespace detail
 

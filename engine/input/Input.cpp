@@ -47,9 +47,10 @@ struct State {
   Input::WorldPointerHandler world;
 };
 
+constinit PerRuntime<State> state_value;
+
 State& state() {
-  static PerRuntime<State> s;
-  return *s;
+  return *state_value;
 }
 
 std::string touch_control(long long device) { return "touch:" + std::to_string(device); }

@@ -9,9 +9,10 @@
 namespace engine::net {
 namespace {
 
+constinit PerRuntime<std::optional<Reachability>> forced_value;
+
 std::optional<Reachability>& forced() {
-  static PerRuntime<std::optional<Reachability>> value;
-  return *value;
+  return *forced_value;
 }
 
 bool usable_address(const sockaddr* addr) {

@@ -12,9 +12,10 @@
 namespace engine {
 namespace {
 
+constinit PerRuntime<DrawOrder> custom_order_value;
+
 DrawOrder& custom_order() {
-  static PerRuntime<DrawOrder> order;
-  return *order;
+  return *custom_order_value;
 }
 
 // Position in hierarchy order: the set, then the sibling index at every level from the root.

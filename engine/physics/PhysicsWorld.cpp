@@ -42,9 +42,10 @@ bool can_place(const Transform& t) {
   return std::isfinite(det) && det != 0.f;
 }
 
+constinit PerRuntime<PhysicsWorld> the_physics_world;
+
 PhysicsWorld& PhysicsWorld::get() {
-  static PerRuntime<PhysicsWorld> w;
-  return *w;
+  return *the_physics_world;
 }
 
 PhysicsWorld::PhysicsWorld() : contacts_(layer_masks_, colliders_), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {

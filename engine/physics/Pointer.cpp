@@ -19,9 +19,10 @@ struct PointerState {
   glm::vec2 position{0.f};
 };
 
+constinit PerRuntime<PointerState> pointer_value;
+
 PointerState& pointer() {
-  static PerRuntime<PointerState> s;
-  return *s;
+  return *pointer_value;
 }
 
 bool live(const SceneObject* o) { return o && o->active_in_hierarchy() && !o->is_destroying(); }

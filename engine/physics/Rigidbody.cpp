@@ -12,9 +12,10 @@
 namespace engine {
 namespace {
 
+constinit PerRuntime<std::vector<Rigidbody*>> live_value;
+
 std::vector<Rigidbody*>& live() {
-  static PerRuntime<std::vector<Rigidbody*>> list;
-  return *list;
+  return *live_value;
 }
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

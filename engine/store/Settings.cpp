@@ -165,9 +165,10 @@ struct State {
   }
 };
 
+constinit PerRuntime<State> state_value;
+
 State& state() {
-  static PerRuntime<State> s;
-  return *s;
+  return *state_value;
 }
 
 // ---------------------------------------------------------------------------------------------

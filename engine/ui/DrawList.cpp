@@ -24,9 +24,10 @@ enum class Kind : std::uint8_t { other, camera, canvas, sprite_renderer, graphic
 using Kinds = std::unordered_map<const std::type_info*, Kind>;
 
 // Taken once per walk, not per component.
+constinit PerRuntime<Kinds> known_kinds_value;
+
 Kinds& known_kinds() {
-  static PerRuntime<Kinds> kinds;
-  return *kinds;
+  return *known_kinds_value;
 }
 
 Kind kind_of(Kinds& kinds, Component* c) {

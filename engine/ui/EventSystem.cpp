@@ -40,14 +40,16 @@ struct State {
   std::vector<Ref<Behaviour>> receivers;
 };
 
+constinit PerRuntime<State> state_value;
+
 State& state() {
-  static PerRuntime<State> s;
-  return *s;
+  return *state_value;
 }
 
+constinit PerRuntime<detail::DrawList> scratch_list_value;
+
 detail::DrawList& scratch_list() {
-  static PerRuntime<detail::DrawList> list;
-  return *list;
+  return *scratch_list_value;
 }
 
 // What a press at `screen` lands on; `blocked` when an open panel keeps it from that graphic (or

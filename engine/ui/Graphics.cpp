@@ -6,9 +6,10 @@
 namespace engine::ui {
 namespace {
 
+constinit PerRuntime<Renderer*> current_value{nullptr};
+
 Renderer*& current() {
-  static PerRuntime<Renderer*> r{nullptr};
-  return *r;
+  return *current_value;
 }
 
 }  // namespace

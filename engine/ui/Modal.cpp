@@ -21,9 +21,10 @@ struct State {
   std::uint64_t back_frame = ~std::uint64_t{0};
 };
 
+constinit PerRuntime<State> state_value;
+
 State& state() {
-  static PerRuntime<State> s;
-  return *s;
+  return *state_value;
 }
 
 void forget(const Modal* m) {

@@ -11,9 +11,10 @@
 namespace engine::ui {
 namespace {
 
+constinit PerRuntime<WorldCentreSource> centre_source_value;
+
 WorldCentreSource& centre_source() {
-  static PerRuntime<WorldCentreSource> s;
-  return *s;
+  return *centre_source_value;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace engine {
 
 namespace detail {
-// One id per PerRuntime variable, handed out as the program's statics are built.
+// One id per PerRuntime variable, handed out on its first use (from 1: slot 0 is never made).
 std::size_t next_runtime_slot();
 // Capacity of a runtime's slot table.
 inline constexpr std::size_t max_runtime_slots = 1024;
@@ -95,10 +95,11 @@ class Runtime {
 template <class T>
 class PerRuntime {
  public:
-  PerRuntime() : make_([](const PerRuntime&) { return new T(); }) {}
+  // Constant-initialised (it may be declared constinit): its slot is taken on first use.
+  constexpr PerRuntime() : make_([](const PerRuntime&) { return new T(); }) {}
   template <class U>
     requires std::is_constructible_v<T, U&&>
-  explicit PerRuntime(U&& initial)
+  constexpr explicit PerRuntime(U&& initial)
       : initial_(std::in_place, std::forward<U>(initial)),
         make_([](const PerRuntime& self) { return new T(*self.initial_); }) {}
   PerRuntime(const PerRuntime&) = delete;
@@ -106,12 +107,15 @@ class PerRuntime {
 
   // This runtime's value.
   T& get() const {
-    return Runtime::current().value<T>(id_, [this] { return make_(*this); });
+    // Slot 0 is never made, so a variable not yet given its slot takes the slow path too.
+    if (void* p = Runtime::current().find(id_.load(std::memory_order_relaxed))) [[likely]]
+      return *static_cast<T*>(p);
+    return make_in_current();
   }
   T& operator*() const { return get(); }
   T* operator->() const { return &get(); }
   // This runtime's value if it was made, else null.
-  T* find() const { return static_cast<T*>(Runtime::current().find(id_)); }
+  T* find() const { return static_cast<T*>(Runtime::current().find(id_.load(std::memory_order_relaxed))); }
   operator T&() const { return get(); }  // NOLINT(google-explicit-constructor): reads like the variable it replaces
   template <class U>
     requires std::is_assignable_v<T&, U&&>
@@ -121,7 +125,17 @@ class PerRuntime {
   }
 
  private:
-  std::size_t id_ = detail::next_runtime_slot();
+  // Out of line, so that the common read stays a few instructions.
+  [[gnu::cold, gnu::noinline]] T& make_in_current() const {
+    std::size_t id = id_.load(std::memory_order_acquire);
+    if (id == 0) {
+      const std::size_t fresh = detail::next_runtime_slot();
+      id = id_.compare_exchange_strong(id, fresh, std::memory_order_acq_rel) ? fresh : id;
+    }
+    return Runtime::current().value<T>(id, [this] { return make_(*this); });
+  }
+
+  mutable std::atomic<std::size_t> id_{0};  // its slot in every runtime; 0 until first use
   std::optional<T> initial_;
   T* (*make_)(const PerRuntime&);
 };
