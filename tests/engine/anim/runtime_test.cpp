@@ -12,6 +12,7 @@
 #include "engine/anim/ClipAsset.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/RuntimeCases.h"
 
 namespace anim_test {
 namespace {
@@ -21,12 +22,7 @@ using engine::SceneObject;
 using AnimRuntimes = AnimScene;
 
 TEST_F(AnimRuntimes, TwoRuntimesSideBySideKeepTheirOwnAnimations) {
-  struct Case {
-    const char* name;
-    std::function<void()> change;
-    std::function<bool()> changed;
-  };
-  const Case cases[] = {
+  const testing_support::RuntimeCase cases[] = {
       {"tweens", [] { engine::tween::move_to(*SceneObject::create("mover"), {1, 0, 0}, {}); },
        [] { return engine::tween::runner().alive_count() > 0; }},
       {"particle systems", [] { SceneObject::create("smoke")->add_component<ParticleSystem>(); },
@@ -34,19 +30,7 @@ TEST_F(AnimRuntimes, TwoRuntimesSideBySideKeepTheirOwnAnimations) {
       {"clip cache", [] { (void)engine::ClipLibrary::get(testing_support::fixture_content() / "clips/bob.json"); },
        [] { return engine::ClipLibrary::size() > 0; }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::Runtime other;
-    c.change();
-    ASSERT_TRUE(c.changed());
-    {
-      engine::Runtime::Use use(other);
-      EXPECT_FALSE(c.changed());
-      c.change();
-      EXPECT_TRUE(c.changed());
-    }
-    EXPECT_TRUE(c.changed());
-  }
+  testing_support::expect_second_runtime_starts_clean(cases);
 }
 
 // Two unseeded systems scattering particles at random: where each one's particles are after a

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
+#include "tests/support/RuntimeCases.h"
 
 namespace {
 
@@ -179,13 +180,8 @@ TEST(SdlInput, EachEventArrivesOnceAndBackIsEscape) {
 
 // What one runtime's devices did, another runtime's game never sees.
 TEST_F(InputTest, TwoRuntimesSideBySideKeepTheirOwnInput) {
-  struct Case {
-    const char* name;
-    std::function<void()> change;
-    std::function<bool()> changed;
-  };
   const auto frame = [] { Input::process_events(); };
-  const Case cases[] = {
+  const testing_support::RuntimeCase cases[] = {
       {"key held", [&] { Input::inject(InputEvent::key_event(true, "a")); frame(); }, [] { return Input::get_key("a"); }},
       {"press", [&] { send(T::pointer_down, PointerSource::mouse, 0, {10, 20}); frame(); },
        [] { return Input::get_mouse_button(0) && Input::mouse_position() == glm::vec2(10, 20); }},
@@ -193,19 +189,7 @@ TEST_F(InputTest, TwoRuntimesSideBySideKeepTheirOwnInput) {
       {"quit", [&] { Input::inject(InputEvent::quit()); frame(); }, [] { return Input::quit_requested(); }},
       {"multi-touch switch", [] { Input::set_multi_touch_enabled(false); }, [] { return !Input::multi_touch_enabled(); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::Runtime other;
-    c.change();
-    ASSERT_TRUE(c.changed());
-    {
-      engine::Runtime::Use use(other);
-      EXPECT_FALSE(c.changed());
-      c.change();
-      EXPECT_TRUE(c.changed());
-    }
-    EXPECT_TRUE(c.changed());
-  }
+  testing_support::expect_second_runtime_starts_clean(cases);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/RuntimeCases.h"
 
 namespace {
 
@@ -12,12 +13,7 @@ using engine::Physics2D;
 using PhysicsRuntimes = PhysicsTest;
 
 TEST_F(PhysicsRuntimes, TwoRuntimesSideBySideKeepTheirOwnPhysics) {
-  struct Case {
-    const char* name;
-    std::function<void()> change;
-    std::function<bool()> changed;
-  };
-  const Case cases[] = {
+  const testing_support::RuntimeCase cases[] = {
       {"gravity", [] { Physics2D::set_gravity({0, -1}); }, [] { return Physics2D::gravity().y == -1.f; }},
       {"layer matrix", [] { Physics2D::set_layer_collision(3, 4, false); },
        [] { return !Physics2D::layers_collide(3, 4); }},
@@ -34,19 +30,7 @@ TEST_F(PhysicsRuntimes, TwoRuntimesSideBySideKeepTheirOwnPhysics) {
          return custom;
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::Runtime other;
-    c.change();
-    ASSERT_TRUE(c.changed());
-    {
-      engine::Runtime::Use use(other);
-      EXPECT_FALSE(c.changed());
-      c.change();
-      EXPECT_TRUE(c.changed());
-    }
-    EXPECT_TRUE(c.changed());
-  }
+  testing_support::expect_second_runtime_starts_clean(cases);
 }
 
 }  // namespace

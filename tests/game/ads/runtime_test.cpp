@@ -12,20 +12,15 @@
 #include "game/ads/InterstitialBasedItemsUnlocking_Kiv.h"
 #include "game/ads/Register.h"
 #include "game/ads/WatchRewardedVideoAd_Kiv.h"
+#include "tests/support/RuntimeCases.h"
 
 namespace {
 
 using game::AssignAdIds_Kiv;
 
-struct Piece {
-  const char* name;
-  std::function<void()> set;
-  std::function<bool()> is_set;
-};
-
 TEST(AdsState, EachRuntimeKeepsItsOwn) {
   game::ads::register_types();
-  const Piece pieces[] = {
+  const testing_support::RuntimeCase pieces[] = {
       {"the hub", [] { engine::SceneObject::create("AdsManager")->add_component<AssignAdIds_Kiv>(); },
        [] { return AssignAdIds_Kiv::instance->get() != nullptr; }},
       {"the ad counter", [] { AssignAdIds_Kiv::adsCounter = 3; }, [] { return *AssignAdIds_Kiv::adsCounter == 3; }},
@@ -39,18 +34,7 @@ TEST(AdsState, EachRuntimeKeepsItsOwn) {
       {"a rewarded request in flight", [] { game::begin_rewarded_request(); },
        [] { return game::rewarded_waiting_for() == game::RewardedSource::flow; }},
   };
-  for (const Piece& p : pieces) {
-    SCOPED_TRACE(p.name);
-    engine::Runtime other;
-    {
-      engine::Runtime::Use use(other);
-      p.set();
-      EXPECT_TRUE(p.is_set());
-    }
-    EXPECT_FALSE(p.is_set());  // the test's own runtime never saw it
-    engine::Runtime::Use use(other);
-    EXPECT_TRUE(p.is_set());
-  }
+  testing_support::expect_change_stays_in_its_runtime(pieces);
 }
 
 }  // namespace

@@ -11,19 +11,14 @@
 #include "game/crosspromo/PromoHttp.h"
 #include "game/crosspromo/SelfCrossPromotionHandler.h"
 #include "game/crosspromo/VideoPromo.h"
+#include "tests/support/RuntimeCases.h"
 
 namespace {
 
 using game::VideoPromo;
 
-struct Piece {
-  const char* name;
-  std::function<void()> set;
-  std::function<bool()> is_set;
-};
-
 TEST(PromoState, EachRuntimeKeepsItsOwn) {
-  const Piece pieces[] = {
+  const testing_support::RuntimeCase pieces[] = {
       {"more apps checked", [] { game::MoreAppsHandler::_updatesChecked = true; },
        [] { return *game::MoreAppsHandler::_updatesChecked; }},
       {"native ads checked", [] { game::NativeAdsHandler::_updatesChecked = true; },
@@ -40,18 +35,7 @@ TEST(PromoState, EachRuntimeKeepsItsOwn) {
       {"the time-outs", [] { game::crosspromo::promo_timeouts().total_ms = 5; },
        [] { return game::crosspromo::promo_timeouts().total_ms == 5; }},
   };
-  for (const Piece& p : pieces) {
-    SCOPED_TRACE(p.name);
-    engine::Runtime other;
-    {
-      engine::Runtime::Use use(other);
-      p.set();
-      EXPECT_TRUE(p.is_set());
-    }
-    EXPECT_FALSE(p.is_set());  // the test's own runtime never saw it
-    engine::Runtime::Use use(other);
-    EXPECT_TRUE(p.is_set());
-  }
+  testing_support::expect_change_stays_in_its_runtime(pieces);
 }
 
 }  // namespace

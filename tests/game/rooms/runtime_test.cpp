@@ -22,14 +22,9 @@
 #include "game/shell/BgSoundController.h"
 #include "game/shell/ParentalGate.h"
 #include "game/shell/RateUs.h"
+#include "tests/support/RuntimeCases.h"
 
 namespace {
-
-struct Piece {
-  const char* name;
-  std::function<void()> set;
-  std::function<bool()> is_set;
-};
 
 template <class T>
 void make(const char* name) {
@@ -39,7 +34,7 @@ void make(const char* name) {
 
 TEST(RoomAndRewardState, EachRuntimeKeepsItsOwn) {
   game::register_all();
-  const Piece pieces[] = {
+  const testing_support::RuntimeCase pieces[] = {
       {"the achievement updater", [] { make<game::AchievementUpdater>("Updater"); },
        [] { return game::AchievementUpdater::Instance->get() != nullptr; }},
       {"the achievement data", [] { make<game::Orv_GameData>("Data"); },
@@ -68,19 +63,7 @@ TEST(RoomAndRewardState, EachRuntimeKeepsItsOwn) {
       {"the last touch point", [] { game::TouchQueries::vector2D_getPositonVector2 = glm::vec2(7.f, 8.f); },
        [] { return *game::TouchQueries::vector2D_getPositonVector2 == glm::vec2(7.f, 8.f); }},
   };
-  for (const Piece& p : pieces) {
-    SCOPED_TRACE(p.name);
-    engine::Runtime other;
-    {
-      engine::Runtime::Use use(other);
-      EXPECT_FALSE(p.is_set());  // a fresh runtime starts from the initial value
-      p.set();
-      EXPECT_TRUE(p.is_set());
-    }
-    EXPECT_FALSE(p.is_set());  // the test's own runtime never saw it
-    engine::Runtime::Use use(other);
-    EXPECT_TRUE(p.is_set());
-  }
+  testing_support::expect_change_stays_in_its_runtime(pieces);
 }
 
 }  // namespace
